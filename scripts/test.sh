@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds and passes every test: the normal build with its tests, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the conversions.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+rsq_install_packages
+cd "$RSQ_ROOT"
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+jobs="$(nproc)"
+
+echo "== Build and test"
+rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== Build and test with sanitizers"
+rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
+ASAN_OPTIONS="detect_leaks=1:suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
+LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== Fuzz the conversions and the formatter"
+rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DRSQ_FUZZ=ON -DRSQ_BUILD_APP=OFF -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF
+"$RSQ_ROOT/fuzz/run.sh" build/fuzz "${RSQ_FUZZ_SECONDS:-60}"

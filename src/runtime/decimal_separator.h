@@ -1,0 +1,36 @@
+#pragma once
+
+// The process-wide decimal separator, used by every conversion between text and floating
+// point and by every fixed-point formatting. It starts as the decimal mark of the user's
+// regional settings (LC_ALL / LC_NUMERIC / LANG), '.' where they give none or give a mark
+// longer than one byte.
+
+namespace rsq {
+
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// Reads the separator again from the regional settings; called when the desktop announces
+// a change of them.
+void ReadDecimalSeparatorFromSettings();
+
+// The decimal mark of the named locale ("" = the user's settings), '.' when the locale is
+// not installed or its mark is not a single byte.
+char DecimalSeparatorOfLocale(const char* localeName);
+
+// Restores the separator on scope exit, for code (and tests) that must not leak a change.
+class DecimalSeparatorGuard {
+ public:
+  DecimalSeparatorGuard() : saved_(DecimalSeparator()) {}
+  explicit DecimalSeparatorGuard(char separator) : saved_(DecimalSeparator()) {
+    SetDecimalSeparator(separator);
+  }
+  ~DecimalSeparatorGuard() { SetDecimalSeparator(saved_); }
+  DecimalSeparatorGuard(const DecimalSeparatorGuard&) = delete;
+  DecimalSeparatorGuard& operator=(const DecimalSeparatorGuard&) = delete;
+
+ private:
+  char saved_;
+};
+
+}  // namespace rsq

@@ -1,0 +1,39 @@
+#include "stats/number_entry.h"
+
+#include "runtime/decimal_separator.h"
+#include "runtime/errors.h"
+#include "runtime/text_to_number.h"
+
+namespace rsq {
+
+double StringToFloat(std::string_view S) {
+  try {
+    return TextToFloat(S);
+  } catch (const EConvertError&) {
+    if (DecimalSeparator() == ',') SetDecimalSeparator('.');
+  }
+  return TextToFloat(S);
+}
+
+std::optional<std::string_view> RSquareRefusal(double rSquare) {
+  if (rSquare > kRSquareUpperLimit) return kRSquareTooLargeMessage;
+  if (rSquare <= kRSquareLowerLimit) return kRSquareTooSmallMessage;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> NumberOfDataRefusal(int32_t numberOfData) {
+  if (numberOfData < kFewestData) return kTooFewDataMessage;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> TakeOverRSquare(TBeltFields& belt, std::string_view text) {
+  belt.RSquareValue = StringToFloat(text);
+  return RSquareRefusal(belt.RSquareValue);
+}
+
+std::optional<std::string_view> TakeOverNumberOfData(TBeltFields& belt, std::string_view text) {
+  belt.NumberOfData = TextToInt(text);
+  return NumberOfDataRefusal(belt.NumberOfData);
+}
+
+}  // namespace rsq

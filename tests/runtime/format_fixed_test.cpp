@@ -1,0 +1,94 @@
+#include "runtime/format_fixed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "runtime/decimal_separator.h"
+
+namespace rsq {
+namespace {
+
+struct FormatCase {
+  long double value;
+  int width;
+  int decimals;
+  const char* expected;
+};
+
+TEST(FormatFixed, RoundsInTwoStages) {
+  const FormatCase cases[] = {
+      // A tie at the cut rounds away from zero.
+      {0.0625, 8, 3, "   0.063"},
+      {-0.0625, 8, 3, "  -0.063"},
+      {2.5, 2, 0, " 3"},
+      {0.5, 2, 0, " 1"},
+      // These doubles lie just below the tie, but their 18 digits end in ...500.
+      {0.1245, 8, 3, "   0.125"},
+      {0.3745, 8, 3, "   0.375"},
+      {0.4995, 8, 3, "   0.500"},
+      // Exact extended quotients of the graph's tick labels.
+      {71.5L / 100, 4, 2, "0.72"},
+      {58.5L / 100, 4, 2, "0.59"},
+      {45.5L / 100, 4, 2, "0.46"},
+      {32.5L / 100, 4, 2, "0.33"},
+      {19.5L / 100, 4, 2, "0.20"},
+      // Below the tie in the first 18 digits stays down.
+      {0.12449999999999, 8, 3, "   0.124"},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, '.'), c.expected);
+  }
+}
+
+TEST(FormatFixed, DiffersFromPrintfExactlyAtHiddenTies) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%8.3f", 0.1245);
+  EXPECT_STREQ(buffer, "   0.124");  // printf rounds the exact binary value
+  EXPECT_EQ(FormatFixed(0.1245, 8, 3, '.'), "   0.125");
+}
+
+TEST(FormatFixed, ZeroSignWidthAndCarry) {
+  const FormatCase cases[] = {
+      {0.0, 8, 3, "   0.000"},
+      {-0.0, 8, 3, "   0.000"},
+      {-0.0004, 8, 3, "   0.000"},  // rounds to zero: no sign
+      {-0.0005, 8, 3, "  -0.001"},
+      {1e-30, 8, 3, "   0.000"},
+      {1.0, 8, 3, "   1.000"},
+      {0.9996, 8, 3, "   1.000"},
+      {9.9996, 4, 3, "10.000"},
+      {999.9995, 8, 3, "1000.000"},
+      {123456.5, 8, 3, "123456.500"},  // a longer text is not cut
+      {50, 2, 0, "50"},
+      {5, 2, 0, " 5"},
+      {100, 2, 0, "100"},
+      {0.99, 4, 2, "0.99"},
+      {1e20, 1, 1, "100000000000000000000.0"},
+      {12345678901234567890.0L, 1, 0, "12345678901234567900"},  // 18 significant digits
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, '.'), c.expected);
+  }
+}
+
+TEST(FormatFixed, NonFiniteValues) {
+  EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::infinity(), 8, 3, '.'), "     INF");
+  EXPECT_EQ(FormatFixed(-std::numeric_limits<long double>::infinity(), 8, 3, '.'), "    -INF");
+  EXPECT_EQ(FormatFixed(std::nanl(""), 8, 3, '.'), "     NAN");
+}
+
+TEST(FormatFixed, WritesTheProcessSeparator) {
+  EXPECT_EQ(FormatFixed(0.839, 8, 3), "   0.839");
+  DecimalSeparatorGuard comma(',');
+  EXPECT_EQ(FormatFixed(0.839, 8, 3), "   0,839");
+  EXPECT_EQ(FormatFixed(100, 2, 0), "100");  // no decimals, no separator
+}
+
+}  // namespace
+}  // namespace rsq

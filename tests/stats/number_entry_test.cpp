@@ -1,0 +1,140 @@
+#include "stats/number_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "runtime/decimal_separator.h"
+#include "runtime/errors.h"
+
+namespace rsq {
+namespace {
+
+TEST(StringToFloat, FallsBackFromCommaToPoint) {
+  const struct {
+    char separatorBefore;
+    const char* text;
+    std::optional<double> value;  // none: the conversion error passes on
+    char separatorAfter;
+  } cases[] = {
+      {',', "0,5", 0.5, ','},
+      {',', "0.5", 0.5, '.'},
+      {',', " 1.5e-1 ", 0.15, '.'},
+      {'.', "0,5", std::nullopt, '.'},
+      {',', "abc", std::nullopt, '.'},  // any conversion error switches
+      {',', "", std::nullopt, '.'},
+      {';', "0.5", std::nullopt, ';'},  // only a comma is switched
+      {';', "0;5", 0.5, ';'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.separatorBefore << "' " << c.text);
+    SetDecimalSeparator(c.separatorBefore);
+    if (c.value) {
+      EXPECT_EQ(StringToFloat(c.text), *c.value);
+    } else {
+      try {
+        StringToFloat(c.text);
+        ADD_FAILURE() << "no error";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + std::string(c.text) + "' is not a valid floating point value");
+      }
+    }
+    EXPECT_EQ(DecimalSeparator(), c.separatorAfter);
+  }
+}
+
+TEST(StringToFloat, AfterTheSwitchACommaNoLongerConverts) {
+  SetDecimalSeparator(',');
+  EXPECT_EQ(StringToFloat("0.5"), 0.5);
+  EXPECT_THROW(StringToFloat("0,5"), EConvertError);
+  EXPECT_EQ(DecimalSeparator(), '.');
+}
+
+TEST(StringToFloat, OverflowPassesOnWithoutASecondAttempt) {
+  SetDecimalSeparator(',');
+  EXPECT_THROW(StringToFloat("1e400"), EOverflow);
+  EXPECT_EQ(DecimalSeparator(), ',');
+  // A text that only converts with '.' and then overflows: the switch happened first.
+  EXPECT_THROW(StringToFloat("1.5e400"), EOverflow);
+  EXPECT_EQ(DecimalSeparator(), '.');
+}
+
+TEST(StringToFloat, ReadsTheLevelLabelsWhateverTheSeparator) {
+  for (char separator : {'.', ','}) {
+    SetDecimalSeparator(separator);
+    EXPECT_EQ(StringToFloat("97.5"), 97.5);
+    EXPECT_EQ(StringToFloat("50"), 50.0);
+  }
+}
+
+TEST(TakeOverRSquare, StoresBeforeItTests) {
+  const struct {
+    const char* text;
+    double stored;
+    std::optional<std::string_view> refusal;
+  } cases[] = {
+      {"0.998", 0.998, std::nullopt},
+      {"0.9981", 0.9981, kRSquareTooLargeMessage},
+      {"0.999", 0.999, kRSquareTooLargeMessage},
+      {"1", 1.0, kRSquareTooLargeMessage},
+      {"1e300", 1e300, kRSquareTooLargeMessage},
+      {"0.0011", 0.0011, std::nullopt},
+      {"0.001", 0.001, kRSquareTooSmallMessage},
+      {"0", 0.0, kRSquareTooSmallMessage},
+      {"-0.5", -0.5, kRSquareTooSmallMessage},
+      {"1e-400", 0.0, kRSquareTooSmallMessage},
+      {"  0.9  ", 0.9, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TBeltFields belt;
+    SetDefaultInputs(belt);
+    EXPECT_EQ(TakeOverRSquare(belt, c.text), c.refusal);
+    EXPECT_EQ(belt.RSquareValue, c.stored);
+  }
+  EXPECT_EQ(kRSquareTooLargeMessage, "R-square should be less than 0.999");
+  EXPECT_EQ(kRSquareTooSmallMessage, "R-square should greater than 0.001");
+}
+
+TEST(TakeOverRSquare, ErrorsStoreNothing) {
+  TBeltFields belt;
+  belt.RSquareValue = 0.42;
+  EXPECT_THROW(TakeOverRSquare(belt, "abc"), EConvertError);
+  EXPECT_THROW(TakeOverRSquare(belt, "1e400"), EOverflow);
+  EXPECT_EQ(belt.RSquareValue, 0.42);
+}
+
+TEST(TakeOverNumberOfData, StoresEvenARefusedCount) {
+  const struct {
+    const char* text;
+    int32_t stored;
+    bool refused;
+  } cases[] = {
+      {"5", 5, false},   {"4", 4, true},    {"0", 0, true},
+      {"-7", -7, true},  {"+12", 12, false}, {"  25", 25, false},
+      {"3", 3, true},    {"2147483647", 2147483647, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TBeltFields belt;
+    SetDefaultInputs(belt);
+    std::optional<std::string_view> refusal = TakeOverNumberOfData(belt, c.text);
+    EXPECT_EQ(belt.NumberOfData, c.stored);
+    EXPECT_EQ(refusal, c.refused ? std::optional(kTooFewDataMessage) : std::nullopt);
+  }
+  EXPECT_EQ(kTooFewDataMessage, "The number of data should be greater than 4");
+}
+
+TEST(TakeOverNumberOfData, ConversionErrorsStoreNothing) {
+  for (const char* text : {"5.0", "2147483648", "25 ", "", "abc"}) {
+    SCOPED_TRACE(text);
+    TBeltFields belt;
+    belt.NumberOfData = 25;
+    EXPECT_THROW(TakeOverNumberOfData(belt, text), EConvertError);
+    EXPECT_EQ(belt.NumberOfData, 25);
+  }
+}
+
+}  // namespace
+}  // namespace rsq
