@@ -21,8 +21,12 @@ namespace rsq {
 
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
+  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // The whole message; what() stops at the first NUL a typed text may carry.
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 class EConvertError : public Exception {

@@ -39,20 +39,16 @@ Digits EighteenDigits(Extended magnitude) {
   return result;
 }
 
-}  // namespace
-
-std::string FormatFixed(Extended value, int width, int decimals, char separator) {
-  if (std::isnan(value)) return PadLeft("NAN", width);
-  if (std::isinf(value)) return PadLeft(value < 0 ? "-INF" : "INF", width);
-
-  // Decimal digits of the magnitude, integer part and fraction, enough for the cut.
+// The digits of |value| rounded by the two-stage rule, integer part and exactly `decimals`
+// fraction digits run together.
+std::string ExactRoundedDigits(Extended magnitude, int decimals) {
   std::string integerPart;
   std::string fraction;
   bool roundUp = false;
-  if (value != 0) {
-    Digits d = EighteenDigits(std::fabs(value));
+  if (magnitude != 0) {
+    Digits d = EighteenDigits(magnitude);
     // Digit k (0-based) of d.digits has place value 10^(exponent-1-k).
-    auto digitAt = [&](int place) -> char {  // place: power of ten
+    auto digitAt = [&](int place) -> char {
       int k = d.exponent - 1 - place;
       return (k >= 0 && k < kSignificantDigits) ? d.digits[static_cast<size_t>(k)] : '0';
     };
@@ -73,10 +69,38 @@ std::string FormatFixed(Extended value, int width, int decimals, char separator)
       ++kept[i - 1];
     }
   }
-  bool isZero = kept.find_first_not_of('0') == std::string::npos;
+  return kept;
+}
 
+// The same digits without printf, for the usual case. The first stage only matters when the
+// scaled value lies within a hair of a half, where its 18 digits may reach the half; everywhere
+// else rounding the value directly gives the same digits. Returns false to ask for the exact way.
+bool FastRoundedDigits(Extended magnitude, int decimals, std::string& kept) {
+  constexpr int kMaxFastDecimals = 18;
+  constexpr Extended kMaxScaled = 1e18L;
+  if (decimals > kMaxFastDecimals) return false;
+  Extended scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;  // exact in extended
+  Extended scaled = magnitude * scale;
+  if (!(scaled < kMaxScaled)) return false;
+  Extended whole = std::floor(scaled);
+  Extended fromHalf = std::fabs(scaled - whole - 0.5L);
+  // Far above both the 18-digit granularity and the error of the one rounded product.
+  if (fromHalf <= (scaled + 1) * 1e-15L) return false;
+  auto digits = static_cast<uint64_t>(whole) + (scaled - whole > 0.5L ? 1 : 0);
+  kept = std::to_string(digits);
+  if (kept.size() <= static_cast<size_t>(decimals)) {
+    kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
+  }
+  return true;
+}
+
+// Sign, digits and separator in their field.
+std::string Assemble(bool negative, const std::string& kept, int width, int decimals,
+                     char separator) {
+  bool isZero = kept.find_first_not_of('0') == std::string::npos;
   std::string text;
-  if (value < 0 && !isZero) text += '-';
+  if (negative && !isZero) text += '-';
   size_t integerDigits = kept.size() - static_cast<size_t>(decimals);
   text.append(kept, 0, integerDigits);
   if (decimals > 0) {
@@ -84,6 +108,24 @@ std::string FormatFixed(Extended value, int width, int decimals, char separator)
     text.append(kept, integerDigits, std::string::npos);
   }
   return PadLeft(text, width);
+}
+
+}  // namespace
+
+std::string FormatFixed(Extended value, int width, int decimals, char separator) {
+  if (!std::isfinite(value)) return FormatFixedExact(value, width, decimals, separator);
+  std::string kept;
+  if (!FastRoundedDigits(std::fabs(value), decimals, kept)) {
+    return FormatFixedExact(value, width, decimals, separator);
+  }
+  return Assemble(value < 0, kept, width, decimals, separator);
+}
+
+std::string FormatFixedExact(Extended value, int width, int decimals, char separator) {
+  if (std::isnan(value)) return PadLeft("NAN", width);
+  if (std::isinf(value)) return PadLeft(value < 0 ? "-INF" : "INF", width);
+  return Assemble(value < 0, ExactRoundedDigits(std::fabs(value), decimals), width, decimals,
+                  separator);
 }
 
 std::string FormatFixed(Extended value, int width, int decimals) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "runtime/decimal_separator.h"
@@ -74,6 +75,28 @@ TEST(FormatFixed, ZeroSignWidthAndCarry) {
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, '.'), c.expected);
+  }
+}
+
+// The shortcut must agree with the exact way everywhere, above all right next to hidden ties.
+TEST(FormatFixed, ShortcutAgreesWithTheExactWay) {
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 200000; ++k) {
+    int decimals = static_cast<int>(random() % 4);
+    long double value = unit(random);
+    if (k % 3 == 0) {
+      // A decimal tie such as 0.1245, nudged by a few units in the last place.
+      long double step = 1.0L / (decimals == 0 ? 1 : decimals == 1 ? 10 : decimals == 2 ? 100 : 1000);
+      value = (std::floor(value / step) + 0.5L) * step;
+      value = std::nextafter(value, (k % 2 != 0) ? 2.0L : -2.0L);
+      if (k % 5 == 0) value = static_cast<double>(value);
+    } else if (k % 3 == 1) {
+      value = std::ldexp(value, static_cast<int>(random() % 80) - 40);
+    }
+    if (k % 7 == 0) value = -value;
+    ASSERT_EQ(FormatFixed(value, 8, decimals, '.'), FormatFixedExact(value, 8, decimals, '.'))
+        << static_cast<double>(value) << " decimals " << decimals;
   }
 }
 

@@ -1,0 +1,114 @@
+// Fuzzes text-to-float, text-to-integer and fixed-point formatting. On every input it checks,
+// against references written independently of the code under test:
+// - a text converts exactly when a regular expression of the grammar matches it, and to the
+//   double that glibc's correctly rounded strtod gives, or a neighbour of it (rounding through
+//   extended may differ in the last bit);
+// - an integer text converts exactly when it matches its grammar and fits 32 bits;
+// - the formatter's shortcut agrees with its exact way, and the text reads back to a value
+//   within half a unit of the last decimal of the input.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "runtime/errors.h"
+#include "runtime/format_fixed.h"
+#include "runtime/text_to_number.h"
+
+namespace {
+
+void Check(bool condition, const char* what, const std::string& input) {
+  if (!condition) {
+    std::fprintf(stderr, "property failed: %s for input '%s'\n", what, input.c_str());
+    std::abort();
+  }
+}
+
+const std::regex& FloatGrammar(char separator) {
+  static const std::regex point(R"(^ *[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)? *$)");
+  static const std::regex comma(R"(^ *[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)? *$)");
+  return separator == ',' ? comma : point;
+}
+
+void CheckFloat(const std::string& text, char separator) {
+  bool grammatical = std::regex_match(text, FloatGrammar(separator));
+  std::string inC = text;
+  for (char& c : inC) {
+    if (c == separator) c = '.';
+  }
+  errno = 0;
+  long double wide = grammatical ? std::strtold(inC.c_str(), nullptr) : 0;
+  try {
+    long double value = rsq::TextToExtended(text, separator);
+    Check(grammatical, "converted outside the grammar", text);
+    Check(value == wide, "extended value differs from strtold", text);
+    double reference = std::strtod(inC.c_str(), nullptr);
+    if (std::isfinite(reference)) {
+      double narrow = static_cast<double>(value);
+      Check(narrow == reference || std::nextafter(narrow, reference) == reference,
+            "double more than one step from strtod", text);
+    }
+  } catch (const rsq::EConvertError& e) {
+    Check(!grammatical || std::isinf(wide), "refused a grammatical text", text);
+    Check(e.Message() == "'" + text + "' is not a valid floating point value", "message", text);
+  }
+}
+
+void CheckInteger(const std::string& text) {
+  static const std::regex grammar(R"(^ *[+-]?[0-9]+$)");
+  bool grammatical = std::regex_match(text, grammar);
+  // The value with saturation, so that long texts cannot overflow the reference.
+  __int128 value = 0;
+  bool negative = text.find('-') != std::string::npos;
+  for (char c : text) {
+    if (c >= '0' && c <= '9' && value < (__int128{1} << 40)) value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  bool fits = value >= INT32_MIN && value <= INT32_MAX;
+  try {
+    int32_t converted = rsq::TextToInt(text);
+    Check(grammatical && fits, "converted an invalid integer", text);
+    Check(converted == value, "integer value", text);
+  } catch (const rsq::EConvertError& e) {
+    Check(!(grammatical && fits), "refused a valid integer", text);
+    Check(e.Message() == "'" + text + "' is not a valid integer value", "message", text);
+  }
+}
+
+void CheckFormat(const uint8_t* data, size_t size) {
+  if (size < sizeof(long double) + 1) return;
+  long double value = 0;
+  std::memcpy(&value, data, 10);  // the 80 bits that carry the value
+  if (!std::isfinite(value) || std::fabs(value) > 1e30L) return;
+  int decimals = data[10] % 6;
+  std::string text = rsq::FormatFixed(value, 8, decimals, '.');
+  Check(text == rsq::FormatFixedExact(value, 8, decimals, '.'), "shortcut differs", text);
+  Check(text.size() >= 8, "field too narrow", text);
+  long double back = rsq::TextToExtended(text, '.');
+  long double half = 0.5L * std::pow(10.0L, -decimals);
+  // Half a unit of the last decimal, plus what the 18 digits of the first stage give up.
+  Check(std::fabs(back - value) <= half * (1 + 1e-15L) + std::fabs(value) * 1e-16L,
+        "formatted value too far", text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  char separator = (data[0] & 1) != 0 ? ',' : '.';
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (text.size() > 200) return 0;  // keeps std::regex's recursion shallow
+  try {
+    CheckFloat(text, separator);
+  } catch (const rsq::EOverflow&) {
+    // Only TextToFloat rounds to double; TextToExtended never raises it.
+    Check(false, "unexpected overflow", text);
+  }
+  CheckInteger(text);
+  CheckFormat(data, size);
+  return 0;
+}
