@@ -50,7 +50,8 @@ TEST(CheckedFloatingPoint, FaultsRaiseWithTheirMessages) {
       {"sqrt(-0)", [] { CheckedSqrt(-0.0L); }, ""},
       {"exp(-20000)", [] { CheckedExp(-20000); }, ""},
       {"double(1e-400)", [] { ToDouble(1e-400L); }, ""},
-      {"double(max + a little)", [] { ToDouble(static_cast<long double>(DBL_MAX) * (1 + 1e-18L)); }, ""},
+      {"double(max + a little)", [] { ToDouble(static_cast<long double>(DBL_MAX) * (1 + 1e-18L)); },
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,9 +73,20 @@ TEST(Round, NearestWithTiesToEven) {
     long double value;
     int64_t expected;
   } cases[] = {
-      {2.5L, 2},  {3.5L, 4},   {-0.5L, 0}, {-1.5L, -2}, {0.5L, 0},   {1.5L, 2},
-      {96.5L, 96}, {97.5L, 98}, {45.5L, 46}, {46.5L, 46}, {2.4999999999L, 2}, {-2.6L, -3},
-      {9223372036854775807.0L, INT64_MAX}, {-9223372036854775808.0L, INT64_MIN},
+      {2.5L, 2},
+      {3.5L, 4},
+      {-0.5L, 0},
+      {-1.5L, -2},
+      {0.5L, 0},
+      {1.5L, 2},
+      {96.5L, 96},
+      {97.5L, 98},
+      {45.5L, 46},
+      {46.5L, 46},
+      {2.4999999999L, 2},
+      {-2.6L, -3},
+      {9223372036854775807.0L, INT64_MAX},
+      {-9223372036854775808.0L, INT64_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.value));

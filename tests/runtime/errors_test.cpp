@@ -14,9 +14,9 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersBeyondIt) {
       {"Floating point overflow", "Floating point overflow."},
       {"", ""},
       {"ends.", "ends."},
-      {"ends!", "ends!"},    // '!' comes before '.'
-      {"ends-", "ends-"},    // so does '-'
-      {"ends/", "ends/."},   // '/' comes after it
+      {"ends!", "ends!"},   // '!' comes before '.'
+      {"ends-", "ends-"},   // so does '-'
+      {"ends/", "ends/."},  // '/' comes after it
       {"ends 1", "ends 1."},
       {"ends ", "ends "},
       {"ends\xc3\xa9", "ends\xc3\xa9."},  // bytes above 127 count as after '.'

@@ -87,7 +87,10 @@ TEST(FormatFixed, ShortcutAgreesWithTheExactWay) {
     long double value = unit(random);
     if (k % 3 == 0) {
       // A decimal tie such as 0.1245, nudged by a few units in the last place.
-      long double step = 1.0L / (decimals == 0 ? 1 : decimals == 1 ? 10 : decimals == 2 ? 100 : 1000);
+      long double step = 1.0L / (decimals == 0   ? 1
+                                 : decimals == 1 ? 10
+                                 : decimals == 2 ? 100
+                                                 : 1000);
       value = (std::floor(value / step) + 0.5L) * step;
       value = std::nextafter(value, (k % 2 != 0) ? 2.0L : -2.0L);
       if (k % 5 == 0) value = static_cast<double>(value);

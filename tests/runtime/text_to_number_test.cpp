@@ -19,10 +19,19 @@ struct FloatCase {
 
 TEST(TextToFloat, AcceptsTheGrammar) {
   const FloatCase cases[] = {
-      {"0.5", 0.5},          {"  0.5  ", 0.5},     {"+1", 1},         {"-1.5e3", -1500},
-      {"1E-2", 0.01},        {"1e+2", 100},        {".5", 0.5},       {"5.", 5},
-      {"007", 7},            {"0.998", 0.998},     {" -0.25E1 ", -2.5},
-      {"1.7976931348623157e308", DBL_MAX},         {"4.9e-324", 4.9e-324},
+      {"0.5", 0.5},
+      {"  0.5  ", 0.5},
+      {"+1", 1},
+      {"-1.5e3", -1500},
+      {"1E-2", 0.01},
+      {"1e+2", 100},
+      {".5", 0.5},
+      {"5.", 5},
+      {"007", 7},
+      {"0.998", 0.998},
+      {" -0.25E1 ", -2.5},
+      {"1.7976931348623157e308", DBL_MAX},
+      {"4.9e-324", 4.9e-324},
   };
   for (const FloatCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -32,9 +41,19 @@ TEST(TextToFloat, AcceptsTheGrammar) {
 
 TEST(TextToFloat, RefusesEverythingElseWithTheConversionError) {
   const char* const texts[] = {
-      "",     " ",    "\t1",  "1\t",  "abc",   "0,5",  "1.2.3", ".",         "-.",   "+",
-      "-",    "1e",   "1e+",  "e5",   "1 2",   "1_0",  "0x10",  "inf",       "nan",  "--1",
-      "+-1",  "1,000.5", "1e5.0", "5-", "1e5000000",   "\xd9\xa1" /* Arabic-Indic one */,
+      "",          " ",
+      "\t1",       "1\t",
+      "abc",       "0,5",
+      "1.2.3",     ".",
+      "-.",        "+",
+      "-",         "1e",
+      "1e+",       "e5",
+      "1 2",       "1_0",
+      "0x10",      "inf",
+      "nan",       "--1",
+      "+-1",       "1,000.5",
+      "1e5.0",     "5-",
+      "1e5000000", "\xd9\xa1" /* Arabic-Indic one */,
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -103,8 +122,13 @@ struct IntCase {
 
 TEST(TextToInt, AcceptsBlanksSignAndDigits) {
   const IntCase cases[] = {
-      {"5", 5},   {"  +12", 12},           {"-7", -7},  {"0005", 5},
-      {"-0", 0},  {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+      {"5", 5},
+      {"  +12", 12},
+      {"-7", -7},
+      {"0005", 5},
+      {"-0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
   };
   for (const IntCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,9 +137,10 @@ TEST(TextToInt, AcceptsBlanksSignAndDigits) {
 }
 
 TEST(TextToInt, RefusesEverythingElse) {
-  const char* const texts[] = {"",    " ",    "12 ",  "5.0",  "2147483648", "-2147483649",
-                               "99999999999999999999", "$10", "0x10", "\t5",  "+",
-                               "-",   "1e3",  "+-1",  "5,0",  "1 2"};
+  const char* const texts[] = {
+      "",    " ",    "12 ", "5.0", "2147483648", "-2147483649", "99999999999999999999",
+      "$10", "0x10", "\t5", "+",   "-",          "1e3",         "+-1",
+      "5,0", "1 2"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     try {

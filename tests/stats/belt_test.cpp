@@ -37,26 +37,50 @@ struct WorkedExample {
 
 // Checked against a 50-digit decimal evaluation of the same formulas.
 const WorkedExample kWorkedExamples[] = {
-    {0.9, 10, {{"   0.839", "   0.939"}, {"   0.778", "   0.957"}, {"   0.693", "   0.970"},
-               {"   0.628", "   0.976"}, {"   0.561", "   0.981"}, {"   0.474", "   0.985"},
-               {"   0.269", "   0.991"}}},
-    {0.01, 10, {{"   0.000", "   0.116"}, {"   0.000", "   0.239"}, {"   0.000", "   0.382"},
-                {"   0.000", "   0.471"}, {"   0.000", "   0.546"}, {"   0.000", "   0.626"},
-                {"   0.000", "   0.761"}}},
-    {0.998, 5, {{"   0.995", "   0.999"}, {"   0.990", "   1.000"}, {"   0.980", "   1.000"},
-                {"   0.968", "   1.000"}, {"   0.953", "   1.000"}, {"   0.926", "   1.000"},
-                {"   0.810", "   1.000"}}},
-    {0.5, 20, {{"   0.379", "   0.608"}, {"   0.290", "   0.674"}, {"   0.201", "   0.734"},
-               {"   0.148", "   0.767"}, {"   0.106", "   0.793"}, {"   0.063", "   0.821"},
-               {"   0.007", "   0.870"}}},
+    {0.9,
+     10,
+     {{"   0.839", "   0.939"},
+      {"   0.778", "   0.957"},
+      {"   0.693", "   0.970"},
+      {"   0.628", "   0.976"},
+      {"   0.561", "   0.981"},
+      {"   0.474", "   0.985"},
+      {"   0.269", "   0.991"}}},
+    {0.01,
+     10,
+     {{"   0.000", "   0.116"},
+      {"   0.000", "   0.239"},
+      {"   0.000", "   0.382"},
+      {"   0.000", "   0.471"},
+      {"   0.000", "   0.546"},
+      {"   0.000", "   0.626"},
+      {"   0.000", "   0.761"}}},
+    {0.998,
+     5,
+     {{"   0.995", "   0.999"},
+      {"   0.990", "   1.000"},
+      {"   0.980", "   1.000"},
+      {"   0.968", "   1.000"},
+      {"   0.953", "   1.000"},
+      {"   0.926", "   1.000"},
+      {"   0.810", "   1.000"}}},
+    {0.5,
+     20,
+     {{"   0.379", "   0.608"},
+      {"   0.290", "   0.674"},
+      {"   0.201", "   0.734"},
+      {"   0.148", "   0.767"},
+      {"   0.106", "   0.793"},
+      {"   0.063", "   0.821"},
+      {"   0.007", "   0.870"}}},
 };
 
 TEST(Belt, WorkedExamplesGiveTheGridTexts) {
   for (const WorkedExample& example : kWorkedExamples) {
     TBeltFields belt = Computed(example.rSquare, example.numberOfData);
     for (int i = 1; i <= kLevelCount; ++i) {
-      SCOPED_TRACE(testing::Message() << "R2 " << example.rSquare << " n "
-                                      << example.numberOfData << " level " << i);
+      SCOPED_TRACE(testing::Message()
+                   << "R2 " << example.rSquare << " n " << example.numberOfData << " level " << i);
       EXPECT_EQ(FormatLimit(belt.BeltTable.LowerRSquare[i]), example.limits[i - 1][0]);
       EXPECT_EQ(FormatLimit(belt.BeltTable.UpperRSquare[i]), example.limits[i - 1][1]);
     }
@@ -124,14 +148,13 @@ TEST(Belt, InvariantsHoldAcrossTheAcceptedInputs) {
 }
 
 std::vector<uint64_t> Bits(const TBeltFields& belt) {
-  std::vector<uint64_t> bits = {static_cast<uint64_t>(belt.NumberOfData),
-                                std::bit_cast<uint64_t>(belt.ZStdError),
-                                std::bit_cast<uint64_t>(belt.RValue),
-                                std::bit_cast<uint64_t>(belt.RSquareValue),
-                                std::bit_cast<uint64_t>(belt.ZValue)};
+  std::vector<uint64_t> bits = {
+      static_cast<uint64_t>(belt.NumberOfData), std::bit_cast<uint64_t>(belt.ZStdError),
+      std::bit_cast<uint64_t>(belt.RValue), std::bit_cast<uint64_t>(belt.RSquareValue),
+      std::bit_cast<uint64_t>(belt.ZValue)};
   const TBeltTable& t = belt.BeltTable;
-  for (const TSlots* series : {&belt.Deviates, &t.LowerRSquare, &t.UpperRSquare, &t.LowerZ,
-                               &t.UpperZ}) {
+  for (const TSlots* series :
+       {&belt.Deviates, &t.LowerRSquare, &t.UpperRSquare, &t.LowerZ, &t.UpperZ}) {
     for (int i = TSlots::kFirst; i <= TSlots::kLast; ++i) {
       bits.push_back(std::bit_cast<uint64_t>((*series)[i]));
     }

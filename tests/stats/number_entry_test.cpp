@@ -18,13 +18,10 @@ TEST(StringToFloat, FallsBackFromCommaToPoint) {
     std::optional<double> value;  // none: the conversion error passes on
     char separatorAfter;
   } cases[] = {
-      {',', "0,5", 0.5, ','},
-      {',', "0.5", 0.5, '.'},
-      {',', " 1.5e-1 ", 0.15, '.'},
-      {'.', "0,5", std::nullopt, '.'},
+      {',', "0,5", 0.5, ','},          {',', "0.5", 0.5, '.'},
+      {',', " 1.5e-1 ", 0.15, '.'},    {'.', "0,5", std::nullopt, '.'},
       {',', "abc", std::nullopt, '.'},  // any conversion error switches
-      {',', "", std::nullopt, '.'},
-      {';', "0.5", std::nullopt, ';'},  // only a comma is switched
+      {',', "", std::nullopt, '.'},    {';', "0.5", std::nullopt, ';'},  // only a comma is switched
       {';', "0;5", 0.5, ';'},
   };
   for (const auto& c : cases) {
@@ -111,9 +108,8 @@ TEST(TakeOverNumberOfData, StoresEvenARefusedCount) {
     int32_t stored;
     bool refused;
   } cases[] = {
-      {"5", 5, false},   {"4", 4, true},    {"0", 0, true},
-      {"-7", -7, true},  {"+12", 12, false}, {"  25", 25, false},
-      {"3", 3, true},    {"2147483647", 2147483647, false},
+      {"5", 5, false},    {"4", 4, true},      {"0", 0, true}, {"-7", -7, true},
+      {"+12", 12, false}, {"  25", 25, false}, {"3", 3, true}, {"2147483647", 2147483647, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
