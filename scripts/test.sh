@@ -15,7 +15,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
-ASAN_OPTIONS="detect_leaks=1:suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
+ASAN_OPTIONS="detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

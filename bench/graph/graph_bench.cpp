@@ -1,0 +1,162 @@
+// Each drawing beside its floor: one fill of the picture and the same texts in the same fonts
+// and colours drawn straight with QPainter, with no canvas layer, no scale and no lines.
+
+#include <benchmark/benchmark.h>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "graph/belt_scale.h"
+#include "graph/canvas_font.h"
+#include "graph/graph_frame.h"
+#include "graph/graphs.h"
+#include "graph/image_canvas.h"
+#include "runtime/decimal_separator.h"
+#include "stats/belt.h"
+#include "stats/confidence_levels.h"
+
+namespace {
+
+using rsq::graph::CanvasFont;
+
+struct PlacedText {
+  int x;
+  int y;  // top of the text's box
+  QString text;
+  QColor color;
+  bool title;
+};
+
+rsq::TBeltFields WorkedExample() {
+  rsq::TBeltFields belt;
+  rsq::SetDeviates(belt);
+  rsq::SetDefaultInputs(belt);
+  rsq::PrepareBelt(belt);
+  for (int i = 1; i <= rsq::kLevelCount; ++i) rsq::ComputeLevel(belt, i);
+  return belt;
+}
+
+std::string LevelLabel(int row) {
+  return std::string(rsq::ConfidenceLevels.at(static_cast<size_t>(row - 1)).label);
+}
+
+std::vector<PlacedText> FrameTexts() {
+  return {{30, 3, QString::fromStdString(std::string(rsq::graph::kGraphTitle)), Qt::black, true},
+          {20, 332, QString::fromStdString(rsq::graph::FooterText()), Qt::black, false}};
+}
+
+std::vector<PlacedText> EmptyGraphTexts() {
+  std::vector<PlacedText> texts = FrameTexts();
+  texts.push_back({100, 150, "Graph will be shown after calculations", Qt::white, false});
+  return texts;
+}
+
+// The texts of the worked example, placed as the drawing places them.
+std::vector<PlacedText> BeltGraphTexts() {
+  std::vector<PlacedText> texts = FrameTexts();
+  const QFontMetrics metrics(CanvasFont("Arial", 7));
+  const rsq::graph::BeltScale scale = rsq::graph::FitBeltScale(WorkedExample());
+  for (int k = 0; k <= 10; ++k) {
+    const long double drop = static_cast<double>(k / 10.0L * (scale.YMax - scale.YMin));
+    const QString label =
+        QString::fromStdString(rsq::graph::TickLabelText((scale.YMax - drop) / 100, 2));
+    texts.push_back({44 - metrics.horizontalAdvance(label), 45 + 23 * k, label, Qt::white, false});
+  }
+  for (int j = 0; j <= 10; ++j) {
+    texts.push_back({42 + 30 * j, 292, QString::number(50 + 5 * j), Qt::white, false});
+  }
+  texts.push_back({70, 50, "Rsquare ______", Qt::white, false});
+  texts.push_back({70, 20, "Upper confidence limits ______", QColor(255, 255, 0), false});
+  texts.push_back({70, 35, "Lower confidence limits ______", QColor(255, 0, 255), false});
+  texts.push_back({250, 310, "Statistical certainity in %", Qt::white, false});
+  return texts;
+}
+
+void DrawFloor(QImage& image, const std::vector<PlacedText>& texts, const QFont& titleFont,
+               const QFont& textFont) {
+  const int titleAscent = QFontMetrics(titleFont).ascent();
+  const int textAscent = QFontMetrics(textFont).ascent();
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), Qt::white);
+  for (const PlacedText& text : texts) {
+    painter.setFont(text.title ? titleFont : textFont);
+    painter.setPen(text.color);
+    painter.drawText(text.x, text.y + (text.title ? titleAscent : textAscent), text.text);
+  }
+}
+
+void BM_DrawEmptyGraph(benchmark::State& state) {
+  rsq::graph::ImageCanvas canvas;
+  for (auto _ : state) {
+    rsq::graph::DrawEmptyGraph(canvas);
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_DrawEmptyGraph);
+
+void BM_EmptyGraphFloor(benchmark::State& state) {
+  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
+  const std::vector<PlacedText> texts = EmptyGraphTexts();
+  const QFont titleFont = CanvasFont("Arial", 8);
+  const QFont textFont = CanvasFont("Arial", 7);
+  for (auto _ : state) {
+    DrawFloor(image, texts, titleFont, textFont);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_EmptyGraphFloor);
+
+void BM_DrawBeltGraph(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  rsq::graph::ImageCanvas canvas;
+  const rsq::TBeltFields belt = WorkedExample();
+  const rsq::graph::LevelLabelSource labels = LevelLabel;
+  for (auto _ : state) {
+    rsq::graph::DrawBeltGraph(canvas, belt, labels);
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_DrawBeltGraph);
+
+// The first drawing on a new canvas: no text laid out yet, a new picture.
+void BM_DrawBeltGraphOnNewCanvas(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  const rsq::TBeltFields belt = WorkedExample();
+  const rsq::graph::LevelLabelSource labels = LevelLabel;
+  for (auto _ : state) {
+    rsq::graph::ImageCanvas canvas;
+    rsq::graph::DrawBeltGraph(canvas, belt, labels);
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_DrawBeltGraphOnNewCanvas);
+
+void BM_BeltGraphFloor(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
+  const std::vector<PlacedText> texts = BeltGraphTexts();
+  const QFont titleFont = CanvasFont("Arial", 8);
+  const QFont textFont = CanvasFont("Arial", 7);
+  for (auto _ : state) {
+    DrawFloor(image, texts, titleFont, textFont);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_BeltGraphFloor);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The Qt font behind a canvas font: the named typeface at a character height of
+// round(points * 96 / 72) pixels, whatever the screen's resolution, so a picture is the same on
+// every screen. Text is drawn without antialiasing on the font's full hinting: crisp two-colour
+// glyphs at these small sizes, and whole-pixel advances. Neither kerning nor ligatures are
+// applied, so a text is as wide as the sum of its characters' advances.
+
+#include <QFont>
+#include <string_view>
+
+namespace rsq::graph {
+
+int PointsToPixels(int points);
+
+QFont CanvasFont(std::string_view name, int points);
+
+}  // namespace rsq::graph

@@ -1,0 +1,224 @@
+#include "graph/image_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+#include "graph/canvas_font.h"
+#include "picture_test.h"
+
+namespace rsq::graph {
+namespace {
+
+using testing::CountPixels;
+using testing::PixelAt;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 128, 0};
+constexpr Rgb kNavy{0, 0, 128};
+
+class ImageCanvasTest : public testing::PictureTest {};
+
+TEST_F(ImageCanvasTest, StartsAsAWhitePictureOfTheGraphSize) {
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(picture.width(), 385);
+  EXPECT_EQ(picture.height(), 353);
+  EXPECT_TRUE(picture.format() == QImage::Format_RGB32 ||
+              picture.format() == QImage::Format_ARGB32);
+  EXPECT_EQ(CountPixels(picture, picture.rect(), kWhite), 385 * 353);
+}
+
+TEST_F(ImageCanvasTest, FillRectLeavesOutTheRightColumnAndBottomRow) {
+  canvas.SetBrushColor(kRed);
+  canvas.FillRect(10, 20, 13, 22);
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(CountPixels(picture, picture.rect(), kRed), 3 * 2);
+  EXPECT_EQ(CountPixels(picture, QRect(10, 20, 3, 2), kRed), 6);
+}
+
+TEST_F(ImageCanvasTest, FillRectIsClippedToThePicture) {
+  canvas.SetBrushColor(kRed);
+  canvas.FillRect(-2147483647 - 1, 350, 2147483647, 2147483647);
+  canvas.FillRect(5, 5, 5, 100);    // no width
+  canvas.FillRect(30, 30, 20, 40);  // right of its right edge
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(CountPixels(picture, picture.rect(), kRed), 385 * 3);
+  EXPECT_EQ(CountPixels(picture, QRect(0, 350, 385, 3), kRed), 385 * 3);
+}
+
+TEST_F(ImageCanvasTest, LineToDrawsFromThePenPositionUpToTheEndPixel) {
+  canvas.SetPenColor(kRed);
+  canvas.MoveTo(10, 10);
+  canvas.LineTo(20, 10);
+  canvas.LineTo(20, 15);  // continues from where the last line ended
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(canvas.PenPosition(), QPoint(20, 15));
+  EXPECT_EQ(CountPixels(picture, picture.rect(), kRed), 10 + 5);
+  EXPECT_EQ(CountPixels(picture, QRect(10, 10, 11, 1), kRed), 11);
+  EXPECT_EQ(CountPixels(picture, QRect(20, 10, 1, 5), kRed), 5);
+  EXPECT_EQ(PixelAt(picture, 20, 15), kWhite);
+  EXPECT_EQ(PixelAt(picture, 9, 10), kWhite);
+}
+
+TEST_F(ImageCanvasTest, LinesAreClippedToThePicture) {
+  canvas.SetPenColor(kRed);
+  canvas.MoveTo(-2147483647 - 1, 5);
+  canvas.LineTo(2147483647, 5);
+  canvas.MoveTo(400, 0);
+  canvas.LineTo(400, 300);
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(CountPixels(picture, picture.rect(), kRed), 385);
+  EXPECT_EQ(CountPixels(picture, QRect(0, 5, 385, 1), kRed), 385);
+}
+
+TEST_F(ImageCanvasTest, WiderPenDrawsASquareAtEachPixel) {
+  canvas.SetPenColor(kGreen);
+  canvas.SetPenWidth(3);
+  canvas.MoveTo(10, 10);
+  canvas.LineTo(15, 10);
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(CountPixels(picture, picture.rect(), kGreen), 7 * 3);
+  EXPECT_EQ(CountPixels(picture, QRect(9, 9, 7, 3), kGreen), 7 * 3);
+}
+
+// 7 and 8 points become 9 and 11 pixels of character height, and the typeface has Arial's
+// metrics (ascent 1854 and descent 434 of 2048 units, each rounded to pixels; digits 1139 units
+// wide), whatever the screen's resolution.
+TEST_F(ImageCanvasTest, FontHasArialsMetricsAtNinetySixPixelsPerInch) {
+  EXPECT_EQ(PointsToPixels(7), 9);
+  EXPECT_EQ(PointsToPixels(8), 11);
+  const QFontInfo typeface(CanvasFont("Arial", 7));
+  EXPECT_TRUE(typeface.family() == "Arial" || typeface.family() == "Liberation Sans")
+      << typeface.family().toStdString();
+
+  struct Size {
+    int points, height, digitWidth;
+  };
+  for (const Size& size : {Size{7, 8 + 2, 5}, Size{8, 10 + 2, 6}}) {
+    canvas.SetFontName("Arial");
+    canvas.SetFontSize(size.points);
+    EXPECT_EQ(canvas.TextHeight("0.99"), size.height) << size.points;
+    EXPECT_EQ(canvas.TextHeight("_"), size.height) << size.points;
+    EXPECT_EQ(canvas.TextWidth("100"), 3 * size.digitWidth) << size.points;
+    EXPECT_EQ(canvas.TextWidth(""), 0);
+  }
+}
+
+// The box is exactly the text's extent in the brush colour; the glyphs are the font colour
+// and nothing else, without antialiasing; nothing outside the box changes.
+TEST_F(ImageCanvasTest, TextOutDrawsGlyphsOnAnOpaqueBoxOfTheTextsExtent) {
+  canvas.SetFontName("Arial");
+  canvas.SetFontSize(7);
+  canvas.SetFontColor(kWhite);
+  canvas.SetBrushColor(kNavy);
+  const int width = canvas.TextWidth("Rsquare ______");
+  const int height = canvas.TextHeight("Rsquare ______");
+  canvas.TextOut(70, 50, "Rsquare ______");
+  const QImage& picture = canvas.Image();
+  const QRect box(70, 50, width, height);
+  const int glyphPixels = 385 * 353 - CountPixels(picture, picture.rect(), kWhite);
+  const int boxPixels = CountPixels(picture, box, kNavy);
+  EXPECT_EQ(glyphPixels, boxPixels) << "a pixel outside the box changed";
+  EXPECT_GT(box.width() * box.height() - boxPixels, 20) << "too few glyph pixels";
+  EXPECT_EQ(CountPixels(picture, box, kNavy) + CountPixels(picture, box, kWhite),
+            box.width() * box.height());
+  // The underscores of a legend are a line in the font colour inside the box.
+  EXPECT_GE(CountPixels(picture, QRect(70 + width - 15, 50, 15, height), kWhite), 15);
+  EXPECT_EQ(canvas.PenPosition(), QPoint(70 + width, 50));
+}
+
+// The same glyphs as Qt's own text drawing in that font, on the brush-coloured box.
+TEST_F(ImageCanvasTest, TextOutDrawsWhatQtsTextDrawingDraws) {
+  QImage reference(canvas.Image().size(), QImage::Format_RGB32);
+  reference.fill(Qt::white);
+  const QFont font = CanvasFont("Arial", 7);
+  const QFontMetrics metrics(font);
+  const QString text = "Statistical certainity in % 0.99";
+  {
+    QPainter painter(&reference);
+    painter.fillRect(250, 310, metrics.horizontalAdvance(text), metrics.height(),
+                     QColor(0, 0, 139));
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 0));
+    painter.drawText(250, 310 + metrics.ascent(), text);
+  }
+  canvas.SetFontName("Arial");
+  canvas.SetFontSize(7);
+  canvas.SetFontColor({255, 255, 0});
+  canvas.SetBrushColor({0, 0, 139});
+  canvas.TextOut(250, 310, text.toStdString());
+  EXPECT_TRUE(canvas.Image() == reference);
+}
+
+// Fills are painted late; the picture must still be that of every operation in its order:
+// a fill over an earlier text hides it, a text over an earlier fill shows.
+TEST_F(ImageCanvasTest, OverlappingFillsAndTextsEndAsDrawnInOrder) {
+  QImage reference(canvas.Image().size(), QImage::Format_RGB32);
+  reference.fill(Qt::white);
+  QPainter painter(&reference);
+  const auto fill = [&](Rgb color, int left, int top, int right, int bottom) {
+    canvas.SetBrushColor(color);
+    canvas.FillRect(left, top, right, bottom);
+    painter.fillRect(QRect(left, top, right - left, bottom - top),
+                     QColor(color.red, color.green, color.blue));
+  };
+  const auto text = [&](int x, int y, const char* string) {
+    canvas.SetBrushColor(kNavy);
+    canvas.TextOut(x, y, string);
+    const QRect box(x, y, canvas.TextWidth(string), canvas.TextHeight(string));
+    painter.fillRect(box, QColor(0, 0, 128));
+    painter.setFont(CanvasFont("Arial", 8));
+    painter.setPen(Qt::black);
+    painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), string);
+  };
+  fill(kRed, 0, 0, 385, 353);
+  fill(kGreen, 0, 0, 385, 350);
+  text(30, 3, "Confidence belt of Rsquare");
+  fill(kWhite, 100, 0, 120, 300);  // over the middle of the text
+  text(20, 332, "R-square calculator");
+  fill(kRed, 10, 330, 40, 340);  // over the start of the second text
+  // More than the canvas keeps waiting at a time, the limit reached by fills and by texts.
+  fill(kWhite, 0, 90, 385, 95);
+  for (int i = 0; i < 40; ++i) {
+    fill(i % 2 == 0 ? kRed : kGreen, 8 * i, 100 + i, 8 * i + 30, 140 + i);
+    text(8 * i, 120 + i, "0.99");
+  }
+  painter.end();
+  EXPECT_TRUE(canvas.Image() == reference);
+}
+
+// The window may keep a copy of the picture; drawing on goes to the canvas only.
+TEST_F(ImageCanvasTest, CopyOfThePictureKeepsWhatItShowed) {
+  canvas.SetBrushColor(kRed);
+  canvas.FillRect(0, 0, 385, 353);
+  const QImage shown = canvas.Image();
+  canvas.SetBrushColor(kGreen);
+  canvas.FillRect(0, 0, 10, 10);
+  canvas.MoveTo(20, 20);
+  canvas.LineTo(30, 20);
+  canvas.TextOut(50, 50, "0.99");
+  EXPECT_EQ(CountPixels(shown, shown.rect(), kRed), 385 * 353);
+  EXPECT_EQ(CountPixels(canvas.Image(), QRect(0, 0, 10, 10), kGreen), 100);
+  EXPECT_EQ(PixelAt(canvas.Image(), 25, 20), kBlack);
+}
+
+TEST_F(ImageCanvasTest, TextAtTheEdgeIsClippedToThePicture) {
+  canvas.SetFontColor(kRed);
+  canvas.SetBrushColor(kNavy);
+  canvas.TextOut(370, 345, "Statistical certainity in %");
+  canvas.TextOut(-2147483647 - 1, 10, "0.99");
+  const QImage& picture = canvas.Image();
+  EXPECT_EQ(CountPixels(picture, QRect(370, 345, 15, 8), kWhite), 0);
+  EXPECT_GT(CountPixels(picture, QRect(370, 345, 15, 8), kNavy), 0);
+  EXPECT_EQ(CountPixels(picture, QRect(0, 0, 385, 345), kWhite), 385 * 345);
+}
+
+}  // namespace
+}  // namespace rsq::graph

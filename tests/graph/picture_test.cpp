@@ -1,0 +1,88 @@
+#include "picture_test.h"
+
+#include <QDir>
+#include <QString>
+#include <sstream>
+
+#include "stats/confidence_levels.h"
+
+namespace rsq::graph::testing {
+
+Rgb PixelAt(const QImage& picture, int x, int y) {
+  const QRgb pixel = picture.pixel(x, y);
+  return Rgb{static_cast<uint8_t>(qRed(pixel)), static_cast<uint8_t>(qGreen(pixel)),
+             static_cast<uint8_t>(qBlue(pixel))};
+}
+
+void SavePicture(const QImage& picture, std::string_view suffix) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  if (!suffix.empty()) name += "-" + std::string(suffix);
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  const QString directory = QStringLiteral(RSQ_GRAPH_PICTURE_DIR);
+  QDir().mkpath(directory);
+  const QString path = directory + "/" + QString::fromStdString(name) + ".png";
+  EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+}
+
+QRect TextBox(int x, int y, std::string_view text, int points) {
+  ImageCanvas canvas;
+  canvas.SetFontName("Arial");
+  canvas.SetFontSize(points);
+  return QRect(x, y, canvas.TextWidth(text), canvas.TextHeight(text));
+}
+
+::testing::AssertionResult ShowsTextAt(const QImage& picture, int x, int y, std::string_view text,
+                                       const TextLook& look) {
+  ImageCanvas alone;
+  alone.SetFontName("Arial");
+  alone.SetFontSize(look.points);
+  alone.SetFontColor(look.fontColor);
+  alone.SetBrushColor(look.brushColor);
+  alone.TextOut(x, y, text);
+  const QRect box = TextBox(x, y, text, look.points).intersected(picture.rect());
+  if (box.isEmpty()) return ::testing::AssertionFailure() << "the box lies outside the picture";
+  int fontPixels = 0;
+  for (int py = box.top(); py <= box.bottom(); ++py) {
+    for (int px = box.left(); px <= box.right(); ++px) {
+      const Rgb expected = PixelAt(alone.Image(), px, py);
+      if (expected == look.fontColor) ++fontPixels;
+      if (!(PixelAt(picture, px, py) == expected)) {
+        return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y
+                                             << "): pixel (" << px << ", " << py << ") differs";
+      }
+    }
+  }
+  if (fontPixels == 0) return ::testing::AssertionFailure() << "the text drew no glyphs";
+  return ::testing::AssertionSuccess();
+}
+
+int CountPixels(const QImage& picture, const QRect& region, Rgb color) {
+  const QRect inside = region.intersected(picture.rect());
+  int count = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (PixelAt(picture, x, y) == color) ++count;
+    }
+  }
+  return count;
+}
+
+TBeltFields ComputedBelt(double rSquare, int32_t numberOfData) {
+  TBeltFields belt;
+  SetDeviates(belt);
+  belt.RSquareValue = rSquare;
+  belt.NumberOfData = numberOfData;
+  PrepareBelt(belt);
+  for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
+  return belt;
+}
+
+LevelLabelSource GridLevelLabels() {
+  return
+      [](int row) { return std::string(ConfidenceLevels.at(static_cast<size_t>(row - 1)).label); };
+}
+
+}  // namespace rsq::graph::testing
