@@ -1,0 +1,144 @@
+// What the window adds to the drawing, on the offscreen platform:
+// - one Calculate, from the click to the grid filled and the belt drawn, beside DrawBeltGraph
+//   alone on a canvas of its own, and beside a click on a button that nothing listens to (and
+//   the same Calculate with the window repainted after it);
+// - one keystroke's reset of the results, beside DrawEmptyGraph alone and beside the same
+//   keystroke into a line edit that nothing listens to.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+
+#include "app/entry_box.h"
+#include "app/form1.h"
+#include "graph/graphs.h"
+#include "graph/image_canvas.h"
+#include "runtime/arithmetic.h"
+#include "runtime/decimal_separator.h"
+#include "stats/confidence_levels.h"
+
+namespace {
+
+using rsq::app::EntryBox;
+using rsq::app::TForm1;
+
+// A shown window with 0.9 and 10 typed and taken over, and the focus on Calculate.
+class ReadyWindow {
+ public:
+  ReadyWindow() {
+    form_.show();
+    form_.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form_)) throw std::runtime_error("window not active");
+    Type("Edit1", "0.9");
+    Type("Edit2", "10");
+    QTest::mouseClick(&Button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  QPushButton& Button() { return *form_.findChild<QPushButton*>(QStringLiteral("Button1")); }
+  EntryBox& Box(const char* name) { return *form_.findChild<EntryBox*>(QString::fromLatin1(name)); }
+
+ private:
+  void Type(const char* name, const char* text) {
+    QTest::mouseClick(&Box(name), Qt::LeftButton);
+    QTest::keyClicks(&Box(name), QString::fromLatin1(text));
+  }
+
+  TForm1 form_;
+};
+
+void BM_CalculateClick(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  ReadyWindow window;
+  for (auto _ : state) QTest::mouseClick(&window.Button(), Qt::LeftButton);
+}
+BENCHMARK(BM_CalculateClick)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateClickAndRepaint(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  ReadyWindow window;
+  for (auto _ : state) {
+    QTest::mouseClick(&window.Button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_CalculateClickAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// The floor of a click: a push button that nothing listens to.
+void BM_ClickOnPlainButton(benchmark::State& state) {
+  QWidget window;
+  auto* button = new QPushButton(QStringLiteral("Calculate"), &window);
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("window not active");
+  for (auto _ : state) QTest::mouseClick(button, Qt::LeftButton);
+}
+BENCHMARK(BM_ClickOnPlainButton)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBeltGraph(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  rsq::TBeltFields belt;
+  rsq::SetDefaultInputs(belt);
+  rsq::SetDeviates(belt);
+  rsq::PrepareBelt(belt);
+  for (int i = 1; i <= rsq::kLevelCount; ++i) rsq::ComputeLevel(belt, i);
+  const rsq::graph::LevelLabelSource labels = [](int row) {
+    return std::string(rsq::ConfidenceLevels[static_cast<size_t>(row - 1)].label);
+  };
+  rsq::graph::ImageCanvas canvas;
+  for (auto _ : state) rsq::graph::DrawBeltGraph(canvas, belt, labels);
+}
+BENCHMARK(BM_DrawBeltGraph)->Unit(benchmark::kMicrosecond);
+
+// Each keystroke changes the text, typing a digit and taking it back in turn.
+void BM_KeystrokeReset(benchmark::State& state) {
+  ReadyWindow window;
+  EntryBox& box = window.Box("Edit1");
+  QTest::mouseClick(&box, Qt::LeftButton);
+  QTest::keyClick(&box, Qt::Key_End);
+  bool typeDigit = true;
+  for (auto _ : state) {
+    QTest::keyClick(&box, typeDigit ? Qt::Key_5 : Qt::Key_Backspace);
+    typeDigit = !typeDigit;
+  }
+}
+BENCHMARK(BM_KeystrokeReset)->Unit(benchmark::kMicrosecond);
+
+// The floor of a keystroke: the same keys into a line edit that nothing listens to.
+void BM_KeystrokeIntoPlainLineEdit(benchmark::State& state) {
+  QWidget window;
+  auto* box = new QLineEdit(&window);
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("window not active");
+  QTest::mouseClick(box, Qt::LeftButton);
+  bool typeDigit = true;
+  for (auto _ : state) {
+    QTest::keyClick(box, typeDigit ? Qt::Key_5 : Qt::Key_Backspace);
+    typeDigit = !typeDigit;
+  }
+}
+BENCHMARK(BM_KeystrokeIntoPlainLineEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawEmptyGraph(benchmark::State& state) {
+  rsq::graph::ImageCanvas canvas;
+  for (auto _ : state) rsq::graph::DrawEmptyGraph(canvas);
+}
+BENCHMARK(BM_DrawEmptyGraph)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  rsq::SetDefaultFloatingPointMode();
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

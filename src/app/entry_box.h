@@ -1,0 +1,32 @@
+#pragma once
+
+// A single-line entry box with the two events the window relies on:
+// - textChanged (QLineEdit's own): every change of the text, typed or set by the program, and
+//   not when the text set equals the present one;
+// - Exit: the focus has moved from this box to another control of the same window. Losing the
+//   focus because the whole window was deactivated, or to a context menu, is no exit.
+//
+// When a handler of Exit shows a modal box while the mouse press that moved the focus is still
+// being delivered, the user releases the button over the box; the press is then dropped, so the
+// control that was clicked is not left holding a press without its release.
+
+#include <QLineEdit>
+
+namespace rsq::app {
+
+class EntryBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit EntryBox(QWidget* parent);
+
+  std::string Text() const;
+
+ signals:
+  void Exit();
+
+ private:
+  void OnFocusChanged(QWidget* from, QWidget* to);
+};
+
+}  // namespace rsq::app

@@ -1,0 +1,81 @@
+#pragma once
+
+// The main window: two entry boxes, the Calculate button, the results grid and the graph.
+//
+// Data flow:
+//   typed text ──change──> Edit1Change / Edit2Change: results cleared, empty graph
+//   focus leaves a box ──> Edit1Exit / Edit2Exit: text converted, stored in RSquareValue /
+//                          NumberOfData, then tested; a refusal shows its message and empties
+//                          the box (and, for R-square, runs FormCreate again)
+//   Calculate ───────────> Button1Click: the belt from the stored values (never from the texts)
+//                          ──> the fourteen limits in Grid1 ──> DrawBeltGraph on Image1, which
+//                          takes the x of each level from the labels in Grid1's first column
+//
+// Every handler that Qt calls runs through RunHandler, which shows an escaping exception in the
+// error box; the window goes on in whatever state the handler left.
+
+#include <QWidget>
+
+#include "app/close_action.h"
+#include "stats/belt.h"
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace rsq::app {
+
+class EntryBox;
+class GraphView;
+class ResultsGrid;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  const TBeltFields& BeltFields() const { return belt_; }
+
+  void FormCreate(QObject* Sender);
+  void Edit1Exit(QObject* Sender);
+  void Edit2Exit(QObject* Sender);
+  void Button1Click(QObject* Sender);
+  void FormClose(QObject* Sender, TCloseAction& Action);
+  void Edit1Change(QObject* Sender);
+  void Edit2Change(QObject* Sender);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void PlaceControls(double scale);
+  void BindEvents();
+
+  void DrawEmptyGraph();
+  void ResetResults();
+  void DrawBeltGraph();
+
+  void WriteGridHeadingsAndLabels();
+  void WriteGridPlaceholders();
+
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  GraphView* Image1 = nullptr;
+  ResultsGrid* Grid1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  EntryBox* Edit1 = nullptr;
+  QLabel* Label2 = nullptr;
+  EntryBox* Edit2 = nullptr;
+  QLabel* Label5 = nullptr;
+
+  TBeltFields belt_;
+};
+
+}  // namespace rsq::app

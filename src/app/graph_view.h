@@ -1,0 +1,32 @@
+#pragma once
+
+// The graph image: a 385 x 353 picture with a drawing surface. What is drawn is shown without
+// further calls, also when a drawing fails half-way. The picture is shown as it is whether the
+// control is enabled or not, and it never takes the focus.
+
+#include <QWidget>
+#include <functional>
+
+#include "graph/canvas.h"
+#include "graph/image_canvas.h"
+
+namespace rsq::app {
+
+class GraphView : public QWidget {
+ public:
+  explicit GraphView(QWidget* parent);
+
+  // Runs a drawing on the picture and shows the result; an exception of the drawing passes on
+  // after what was drawn is shown.
+  void Draw(const std::function<void(graph::Canvas&)>& drawing);
+
+  const QImage& Picture() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  graph::ImageCanvas canvas_;
+};
+
+}  // namespace rsq::app

@@ -1,0 +1,175 @@
+// Typed values taken over when the focus leaves a box: refusals, conversion errors, and what the
+// change and exit events do.
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/entry_box.h"
+#include "app/graph_view.h"
+#include "app/results_grid.h"
+#include "runtime/decimal_separator.h"
+#include "window_test.h"
+
+namespace rsq::app::uitest {
+namespace {
+
+using EntryTest = WindowTest;
+
+TEST_F(EntryTest, ARefusedRSquareEmptiesItsBoxAndRestoresTheDefaults) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"0.9981", "R-square should be less than 0.999"},
+      {"0.999", "R-square should be less than 0.999"},
+      {"1", "R-square should be less than 0.999"},
+      {"0.001", "R-square should greater than 0.001"},
+      {"0", "R-square should greater than 0.001"},
+      {"-0.5", "R-square should greater than 0.001"},
+      {"1e-400", "R-square should greater than 0.001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Calculate("0.5", "25");
+    ASSERT_EQ(Form().BeltFields().RSquareValue, 0.5);
+
+    Enter(Edit1(), c.text);
+    const std::vector<ShownBox> shown = TakeBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.message);
+    EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(Edit1().text().isEmpty());
+    EXPECT_EQ(Edit2().text(), "25");
+    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
+    EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_FALSE(Grid1().isEnabled());
+    EXPECT_FALSE(Image1().isEnabled());
+    EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
+  }
+}
+
+TEST_F(EntryTest, ARefusedNumberOfDataEmptiesItsBoxAndStaysStored) {
+  for (const auto& [text, stored] : {std::pair{"4", 4}, {"0", 0}, {"-7", -7}}) {
+    SCOPED_TRACE(text);
+    Calculate("0.5", "25");
+    Enter(Edit2(), text);
+    EXPECT_EQ(TakeOneBoxText(), "The number of data should be greater than 4");
+    EXPECT_TRUE(Edit2().text().isEmpty());
+    EXPECT_EQ(Edit1().text(), "0.5");
+    EXPECT_EQ(Form().BeltFields().NumberOfData, stored);
+    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
+    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_FALSE(Grid1().isEnabled());
+  }
+}
+
+TEST_F(EntryTest, AcceptedValuesAreStoredWithoutAMessage) {
+  for (const auto& [text, value] :
+       {std::pair{"0.998", 0.998}, {"0.0011", 0.0011}, {"  0.5  ", 0.5}, {"+2.5e-1", 0.25}}) {
+    Enter(Edit1(), text);
+    EXPECT_EQ(Form().BeltFields().RSquareValue, value) << text;
+  }
+  for (const auto& [text, value] :
+       {std::pair{"5", 5}, {"+12", 12}, {"  7", 7}, {"2147483647", 2147483647}}) {
+    Enter(Edit2(), text);
+    EXPECT_EQ(Form().BeltFields().NumberOfData, value) << text;
+  }
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxAndStoresNothing) {
+  const struct {
+    int box;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {1, "abc", "'abc' is not a valid floating point value."},
+      {1, "1e400", "Floating point overflow."},
+      {1, "0,5", "'0,5' is not a valid floating point value."},
+      {1, "", "'' is not a valid floating point value."},
+      {2, "5.0", "'5.0' is not a valid integer value."},
+      {2, "12 ", "'12 ' is not a valid integer value."},
+      {2, "2147483648", "'2147483648' is not a valid integer value."},
+  };
+  Enter(Edit1(), "0.5");
+  Enter(Edit2(), "25");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EntryBox& box = c.box == 1 ? Edit1() : Edit2();
+    Enter(box, c.text);
+    const std::vector<ShownBox> shown = TakeBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.message);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(box.text(), c.text);
+    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
+    EXPECT_EQ(Form().BeltFields().NumberOfData, 25);
+    Enter(box, c.box == 1 ? "0.5" : "25");
+  }
+}
+
+TEST_F(EntryTest, ACharacterTypedAfterACalculationResetsTheResults) {
+  for (int boxNumber : {1, 2}) {
+    SCOPED_TRACE(boxNumber);
+    Calculate("0.9", "10");
+    ASSERT_TRUE(Grid1().isEnabled());
+    EntryBox& box = boxNumber == 1 ? Edit1() : Edit2();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    PressKey(Qt::Key_End);
+    PressKey(Qt::Key_5);
+    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_FALSE(Grid1().isEnabled());
+    EXPECT_FALSE(Image1().isEnabled());
+    EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
+    // Stored values change only when the focus leaves the box.
+    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
+    EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+  }
+}
+
+TEST_F(EntryTest, LeavingABoxWithoutAChangeKeepsTheResults) {
+  Calculate("0.9", "10");
+  const GridTexts results = GridTextsNow();
+  const QImage belt = ShownPicture();
+  QTest::mouseClick(&Edit1(), Qt::LeftButton);
+  PressKey(Qt::Key_Tab);
+  PressKey(Qt::Key_Tab);
+  EXPECT_EQ(GridTextsNow(), results);
+  EXPECT_TRUE(Grid1().isEnabled());
+  EXPECT_EQ(ShownPicture(), belt);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
+  TypeInto(Edit1(), "abc");
+  QWidget other;
+  other.setWindowTitle("another program");
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QTest::qWait(20);
+  EXPECT_TRUE(TakeBoxes().empty());
+
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_EQ(QApplication::focusWidget(), &Edit1());
+  PressKey(Qt::Key_Tab);
+  EXPECT_EQ(TakeOneBoxText(), "'abc' is not a valid floating point value.");
+}
+
+TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
+  SetDecimalSeparator(',');
+  Enter(Edit1(), "0,5");
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
+  EXPECT_EQ(DecimalSeparator(), ',');
+  Enter(Edit1(), "0.25");
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
+  EXPECT_EQ(DecimalSeparator(), '.');
+  Enter(Edit1(), "0,5");
+  EXPECT_EQ(TakeOneBoxText(), "'0,5' is not a valid floating point value.");
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
+}
+
+}  // namespace
+}  // namespace rsq::app::uitest

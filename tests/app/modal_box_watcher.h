@@ -1,0 +1,46 @@
+#pragma once
+
+// Watches for modal boxes while a test types and clicks. Every box that comes up is recorded
+// and closed with Enter (or the key chosen), from a timer that runs inside the box's own event
+// loop; a box that does not close that way is rejected after a few tries. So a test never hangs
+// on a box, and it sees each box it caused in Take().
+
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <vector>
+
+namespace rsq::app::uitest {
+
+struct ShownBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  bool defaultIsEscape = false;  // one button that is both default and cancel
+  bool closedByKey = false;
+  QRect frame;
+  QRect screenArea;
+};
+
+class ModalBoxWatcher {
+ public:
+  ModalBoxWatcher();
+
+  void CloseWith(Qt::Key key) { closingKey_ = key; }
+  // The boxes shown since the last call, in order.
+  std::vector<ShownBox> Take();
+
+ private:
+  void Poll();
+
+  QTimer timer_;
+  Qt::Key closingKey_ = Qt::Key_Return;
+  std::vector<ShownBox> shown_;
+  QWidget* current_ = nullptr;
+  int triesOnCurrent_ = 0;
+};
+
+}  // namespace rsq::app::uitest
