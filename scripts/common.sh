@@ -4,13 +4,14 @@
 RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 RSQ_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config git clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick
   at-spi2-core python3-pyatspi dbus
+  libsm-dev strace desktop-file-utils
   locales
 )
 

@@ -6,16 +6,21 @@
 
 #include "app/accessible_roles.h"
 #include "app/entry_box.h"
+#include "app/form2.h"
 #include "app/graph_view.h"
 #include "app/handler_guard.h"
 #include "app/message_boxes.h"
 #include "app/results_grid.h"
+#include "app/window_show.h"
 #include "graph/graphs.h"
 #include "runtime/decimal_separator.h"
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
 
 namespace rsq::app {
+
+TForm1* Form1 = nullptr;
+
 namespace {
 
 const char* const kDataMissingMessage = "Data missing. Please complete";
@@ -103,8 +108,10 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
   DrawBeltGraph();
 }
 
-void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
-  // The closing window takes over here; until it exists the main window closes as any does.
+void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
+  // The main window stays open and usable; only the closing window ends the program.
+  Action = caNone;
+  ShowWindow(*Form2);
 }
 
 void TForm1::Edit1Change(QObject* /*Sender*/) {

@@ -10,6 +10,8 @@
 //   Calculate ───────────> Button1Click: the belt from the stored values (never from the texts)
 //                          ──> the fourteen limits in Grid1 ──> DrawBeltGraph on Image1, which
 //                          takes the x of each level from the labels in Grid1's first column
+//   close request ───────> FormClose: the window stays open and Form2, the closing window,
+//                          comes up (form2.h)
 //
 // Every handler that Qt calls runs through RunHandler, which shows an escaping exception in the
 // error box; the window goes on in whatever state the handler left.
@@ -77,5 +79,8 @@ class TForm1 : public QWidget {
 
   TBeltFields belt_;
 };
+
+// The program's one main window, from its creation on; null before and after.
+extern TForm1* Form1;
 
 }  // namespace rsq::app

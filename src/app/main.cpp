@@ -1,13 +1,21 @@
 #include <QApplication>
 
+#include "app/application.h"
 #include "app/form1.h"
+#include "app/form2.h"
 #include "runtime/arithmetic.h"
 
 int main(int argc, char** argv) {
+  // 1. The runtime's start-up, then Qt's, which also initialises its application object; ours
+  //    gives the program its icon and the session's end its way out.
   rsq::SetDefaultFloatingPointMode();
-  QApplication application(argc, argv);
-  rsq::app::TForm1 Form1;
-  Form1.show();
-  application.exec();
+  QApplication qtApplication(argc, argv);
+  rsq::app::TApplication Application;
+  // 2. The main window, then the closing window, which stays hidden.
+  Application.CreateForm(rsq::app::Form1);
+  Application.CreateForm(rsq::app::Form2);
+  // 3. Shows the main window and dispatches events until termination is requested.
+  Application.Run();
+  // 4. Both windows go with the application object. Every end is a normal one.
   return 0;
 }

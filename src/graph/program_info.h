@@ -9,4 +9,7 @@ namespace rsq {
 // The address of the program's web page.
 inline constexpr std::string_view kProgramWebAddress = "https://rsquare-calculator.example.org";
 
+// The address users write to about the program.
+inline constexpr std::string_view kProgramContactAddress = "info@rsquare-calculator.example.org";
+
 }  // namespace rsq

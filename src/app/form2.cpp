@@ -1,0 +1,149 @@
+#include "app/form2.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextDocument>
+#include <string_view>
+
+#include "app/application.h"
+#include "app/form1.h"
+#include "app/handler_guard.h"
+#include "app/main_icon.h"
+#include "app/window_scale.h"
+#include "graph/program_info.h"
+
+namespace rsq::app {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+// The window's outer top-left corner and its client area.
+constexpr int kLeft = 653;
+constexpr int kTop = 194;
+constexpr int kClientWidth = 268;
+constexpr int kClientHeight = 119;
+
+constexpr QRect kMemoRect(16, 8, 241, 81);
+constexpr QRect kFinishButtonRect(206, 97, 57, 20);
+// Where the anchored button stays on every resize: its gaps to the client's right and bottom.
+constexpr int kFinishButtonRightGap =
+    kClientWidth - (kFinishButtonRect.x() + kFinishButtonRect.width());
+constexpr int kFinishButtonBottomGap =
+    kClientHeight - (kFinishButtonRect.y() + kFinishButtonRect.height());
+
+QString MemoText() {
+  const auto line = [](int blanks, std::string_view text) {
+    return QString(blanks, QLatin1Char(' ')) +
+           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  return QStringList{QString(), QStringLiteral("Thank you for the using the R-square calculator"),
+                     QString(), line(11, kProgramContactAddress), line(15, kProgramWebAddress)}
+      .join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+  CreateControls();
+  connect(FinishButton, &QPushButton::clicked, this,
+          [this] { RunHandler(this, [this] { FinishButtonClick(FinishButton); }); });
+  RunHandler(this, [this] { FormCreate(this); });
+}
+
+void TForm2::CreateControls() {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("Close calculator"));
+  setWindowIcon(MainIcon());
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+  setFont(WindowFont(logicalDpiY()));
+
+  Memo1 = new QPlainTextEdit(MemoText(), this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setTabChangesFocus(true);
+  // As in the main window's memo: the face standing in for the layout's runs wider, and the
+  // thank-you line would wrap, pushing the web address below the memo's edge.
+  Memo1->document()->setDocumentMargin(2);
+  QFont memoFont = font();
+  memoFont.setLetterSpacing(QFont::PercentageSpacing, 96);
+  Memo1->setFont(memoFont);
+  Memo1->setAccessibleName(QStringLiteral("Closing note"));
+
+  FinishButton = new QPushButton(QStringLiteral("Finish"), this);
+  FinishButton->setObjectName(QStringLiteral("FinishButton"));
+  // Enter presses it while it has the focus, as a focused button does; it is never the window's
+  // default button, and no key presses it from elsewhere.
+  FinishButton->setAutoDefault(true);
+  FinishButton->setDefault(false);
+
+  setTabOrder(Memo1, FinishButton);
+  Memo1->setFocus();
+  PlaceControls(LayoutScale(logicalDpiY()));
+}
+
+void TForm2::PlaceControls(double scale) {
+  const auto place = [scale](QWidget* control, const QRect& rect) {
+    control->setGeometry(ScaledRect(rect.left(), rect.top(), rect.width(), rect.height(), scale));
+  };
+  place(Memo1, kMemoRect);
+  place(FinishButton, kFinishButtonRect);
+  resize(ScaledRect(0, 0, kClientWidth, kClientHeight, scale).size());
+  move(kLeft, kTop);
+}
+
+void TForm2::KeepFinishButtonAnchored() {
+  const QRect gaps =
+      ScaledRect(0, 0, kFinishButtonRightGap, kFinishButtonBottomGap, LayoutScale(logicalDpiY()));
+  FinishButton->move(width() - gaps.width() - FinishButton->width(),
+                     height() - gaps.height() - FinishButton->height());
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  TCloseAction Action = caHide;
+  RunHandler(this, [this, &Action] { FormClose(this, Action); });
+  if (Action == caNone) {
+    event->ignore();
+  } else {
+    QWidget::closeEvent(event);
+  }
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  // Only the program's own show, from hidden to shown; not a restore from the task bar.
+  if (!event->spontaneous()) RunHandler(this, [this] { FormShow(this); });
+  QWidget::showEvent(event);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepFinishButtonAnchored();
+}
+
+void TForm2::FinishButtonClick(QObject* /*Sender*/) { EndProgram(); }
+
+void TForm2::FormClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
+  // The close action stays caHide: the window is hidden already when Qt applies it.
+  EndProgram();
+}
+
+void TForm2::FormShow(QObject* /*Sender*/) { FinishButton->setVisible(true); }
+
+void TForm2::FormCreate(QObject* /*Sender*/) {
+  // The main window has not been shown yet, so this changes nothing at start-up.
+  Form1->hide();
+}
+
+void TForm2::EndProgram() {
+  // Both windows go at once; the event loop ends once this handler has returned.
+  Form2->hide();
+  Form1->hide();
+  TApplication::Terminate();
+}
+
+}  // namespace rsq::app
