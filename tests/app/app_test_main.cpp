@@ -6,28 +6,12 @@
 
 #include <QApplication>
 
-#include "runtime/arithmetic.h"
-#include "runtime/decimal_separator.h"
-
-namespace {
-
-class PinnedSeparator : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override {
-    saved_ = rsq::DecimalSeparator();
-    rsq::SetDecimalSeparator('.');
-    rsq::SetDefaultFloatingPointMode();
-  }
-  void OnTestEnd(const testing::TestInfo&) override { rsq::SetDecimalSeparator(saved_); }
-
-  char saved_ = '.';
-};
-
-}  // namespace
+#include "support/pinned_separator.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new PinnedSeparator);
+  testing::UnitTest::GetInstance()->listeners().Append(new rsq::testing_support::PinnedSeparator);
   return RUN_ALL_TESTS();
 }
