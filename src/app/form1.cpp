@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/accessible_roles.h"
+#include "app/close_action.h"
 #include "app/entry_box.h"
 #include "app/form2.h"
 #include "app/graph_view.h"
@@ -52,13 +53,7 @@ void TForm1::BindEvents() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  TCloseAction Action = caHide;
-  RunHandler(this, [this, &Action] { FormClose(this, Action); });
-  if (Action == caNone) {
-    event->ignore();
-  } else {
-    QWidget::closeEvent(event);
-  }
+  RunCloseHandler(*this, *event, [this](TCloseAction& Action) { FormClose(this, Action); });
 }
 
 void TForm1::changeEvent(QEvent* event) {

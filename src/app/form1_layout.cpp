@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include "app/entry_box.h"
 #include "app/form1.h"
 #include "app/graph_view.h"
+#include "app/memo.h"
 #include "app/results_grid.h"
 #include "app/window_scale.h"
 
@@ -62,20 +62,7 @@ void TForm1::CreateControls() {
   setBackgroundRole(QPalette::Button);
   setFont(WindowFont(logicalDpiY()));
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setPlainText(MemoText());
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setTabChangesFocus(true);
-  // The lines were set for a narrower face than the one standing in for it here; slightly
-  // tighter spacing and a thin margin keep each line on one row, as the layout meant.
-  Memo1->document()->setDocumentMargin(2);
-  QFont memoFont = font();
-  memoFont.setLetterSpacing(QFont::PercentageSpacing, 96);
-  Memo1->setFont(memoFont);
-  Memo1->setAccessibleName(QStringLiteral("About this calculator"));
+  Memo1 = NewMemo(this, MemoText(), QStringLiteral("About this calculator"));
   SetBackground(Memo1, QPalette::Base, kGradientInactiveCaption);
 
   Button1 = new QPushButton(QStringLiteral("Calculate"), this);

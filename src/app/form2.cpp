@@ -4,13 +4,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTextDocument>
 #include <string_view>
 
 #include "app/application.h"
 #include "app/form1.h"
 #include "app/handler_guard.h"
 #include "app/main_icon.h"
+#include "app/memo.h"
 #include "app/window_scale.h"
 #include "graph/program_info.h"
 
@@ -61,19 +61,7 @@ void TForm2::CreateControls() {
   setBackgroundRole(QPalette::Button);
   setFont(WindowFont(logicalDpiY()));
 
-  Memo1 = new QPlainTextEdit(MemoText(), this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setTabChangesFocus(true);
-  // As in the main window's memo: the face standing in for the layout's runs wider, and the
-  // thank-you line would wrap, pushing the web address below the memo's edge.
-  Memo1->document()->setDocumentMargin(2);
-  QFont memoFont = font();
-  memoFont.setLetterSpacing(QFont::PercentageSpacing, 96);
-  Memo1->setFont(memoFont);
-  Memo1->setAccessibleName(QStringLiteral("Closing note"));
+  Memo1 = NewMemo(this, MemoText(), QStringLiteral("Closing note"));
 
   FinishButton = new QPushButton(QStringLiteral("Finish"), this);
   FinishButton->setObjectName(QStringLiteral("FinishButton"));
@@ -105,13 +93,7 @@ void TForm2::KeepFinishButtonAnchored() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-  TCloseAction Action = caHide;
-  RunHandler(this, [this, &Action] { FormClose(this, Action); });
-  if (Action == caNone) {
-    event->ignore();
-  } else {
-    QWidget::closeEvent(event);
-  }
+  RunCloseHandler(*this, *event, [this](TCloseAction& Action) { FormClose(this, Action); });
 }
 
 void TForm2::showEvent(QShowEvent* event) {
