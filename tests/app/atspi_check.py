@@ -7,27 +7,20 @@ It starts an X server of its own on a free display; run it inside one D-Bus sess
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import time
 
+from desktop_driver import (click, descendants, find, grid_texts, press, start_x_server,
+                            type_text, wait_for,
+                            give_the_accessibility_bus_a_place_of_its_own)
 
-def start_x_server():
-    """Xvfb on the first free display, which it reports once it accepts clients."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as reported:
-        display = reported.readline().strip()
-    if not display:
-        raise SystemExit("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + display
-    return server
+
 
 
 X_SERVER = start_x_server()
+A11Y_RUNTIME = give_the_accessibility_bus_a_place_of_its_own()
 
 import pyatspi  # noqa: E402  (after DISPLAY is set)
 
@@ -70,14 +63,6 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def wait_for(find, what, seconds=10.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise SystemExit("gave up waiting for " + what)
 
 
 def application(name):
@@ -89,45 +74,16 @@ def application(name):
     return None
 
 
-def descendants(node):
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
-def find(root, role=None, name=None):
-    for node in descendants(root):
-        if (role is None or node.getRoleName() == role) and (name is None or node.name == name):
-            return node
-    return None
 
 
-def grid_texts(table):
-    cells = table.queryTable()
-    return [[cells.getAccessibleAt(row, column).name for column in range(cells.nColumns)]
-            for row in range(cells.nRows)]
 
 
-def click(node):
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
-    # No --sync: it would wait for a move that never comes when the pointer is there already.
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", "1"],
-                   check=True)
-    time.sleep(0.2)
 
 
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-    time.sleep(0.2)
 
 
-def press(key):
-    subprocess.run(["xdotool", "key", key], check=True)
-    time.sleep(0.3)
 
 
 def message_box(app):
@@ -197,6 +153,7 @@ def main():
         program.wait(timeout=10)
         X_SERVER.terminate()
         X_SERVER.wait(timeout=10)
+        shutil.rmtree(A11Y_RUNTIME, ignore_errors=True)
     if failures:
         raise SystemExit("%d check(s) failed" % len(failures))
     print("all AT-SPI checks passed")
