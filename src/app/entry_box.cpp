@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPointer>
+#include <QWindow>
 
 #include "app/interrupted_press_filter.h"
 
@@ -15,8 +15,37 @@ EntryBox::EntryBox(QWidget* parent) : QLineEdit(parent) {
 
 std::string EntryBox::Text() const { return text().toStdString(); }
 
+void EntryBox::focusInEvent(QFocusEvent* event) {
+  holdsFocus_ = true;
+  // A click into an inactive window moves its focus without any focus event; only the native
+  // window tells. Its handle exists once the box can take the focus.
+  QWindow* handle = window()->windowHandle();
+  if (handle != watchedWindow_) {
+    if (watchedWindow_) disconnect(watchedWindow_, nullptr, this, nullptr);
+    watchedWindow_ = handle;
+    if (handle) {
+      connect(handle, &QWindow::focusObjectChanged, this, &EntryBox::OnWindowFocusObjectChanged);
+    }
+  }
+  QLineEdit::focusInEvent(event);
+}
+
 void EntryBox::OnFocusChanged(QWidget* from, QWidget* to) {
   if (from != this || to == nullptr || to->window() != window()) return;
+  LeaveFor(to);
+}
+
+void EntryBox::OnWindowFocusObjectChanged(QObject* object) {
+  // In an active window QApplication reports the move itself, after the focus events.
+  if (window()->isActiveWindow()) return;
+  auto* to = qobject_cast<QWidget*>(object);
+  if (to == nullptr || to == this || to->window() != window()) return;
+  LeaveFor(to);
+}
+
+void EntryBox::LeaveFor(QWidget* to) {
+  if (!holdsFocus_) return;
+  holdsFocus_ = false;
   const bool pressInProgress = QGuiApplication::mouseButtons() != Qt::NoButton;
   const QPointer<QWidget> target = to;
   emit Exit();

@@ -2,7 +2,10 @@
 // change and exit events do.
 
 #include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "app/entry_box.h"
 #include "app/graph_view.h"
@@ -141,20 +144,106 @@ TEST_F(EntryTest, LeavingABoxWithoutAChangeKeepsTheResults) {
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Another window of the program takes the activation, as the closing window does.
+class OtherWindow {
+ public:
+  OtherWindow() {
+    window_.setWindowTitle("another window");
+    window_.show();
+    window_.activateWindow();
+    active_ = QTest::qWaitForWindowActive(&window_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  QWidget window_;
+  bool active_ = false;
+};
+
+TEST_F(EntryTest, EveryWayTheFocusLeavesABoxRunsItsExitOnce) {
+  const struct {
+    const char* way;
+    std::function<void()> leave;
+    const char* focusAfter;
+  } cases[] = {
+      {"Tab", [this] { PressKey(Qt::Key_Tab); }, "Edit2"},
+      {"Shift+Tab", [this] { PressKey(Qt::Key_Tab, Qt::ShiftModifier); }, "Button1"},
+      {"a click on the other box", [this] { QTest::mouseClick(&Edit2(), Qt::LeftButton); },
+       "Edit2"},
+      {"a click on Calculate", [this] { ClickCalculate(); }, "Button1"},
+      {"a click into the memo", [this] { ClickMemo(); }, "Memo1"},
+      {"a click on the other box of the inactive window, which then comes back",
+       [this] {
+         const OtherWindow other;
+         ASSERT_TRUE(other.active());
+         QTest::mouseClick(&Edit2(), Qt::LeftButton);
+         // At the click, not when the window is active again.
+         EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
+         Form().activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+       },
+       "Edit2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Enter(Edit1(), "0.9");
+    Enter(Edit2(), "10");
+    TypeInto(Edit1(), "0.5");
+    QSignalSpy exits(&Edit1(), &EntryBox::Exit);
+    c.leave();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focusAfter);
+    QTest::qWait(1);
+    EXPECT_EQ(exits.count(), 1) << "the exit ran again";
+  }
+}
+
+TEST_F(EntryTest, AClickOnCalculateInAnInactiveWindowCalculatesFromTheTypedValue) {
+  Calculate("0.5", "10");
+  const GridTexts limitsOfHalf = GridTextsNow();
+  Calculate("0.9", "10");
+  ASSERT_NE(GridTextsNow(), limitsOfHalf);
+
+  TypeInto(Edit1(), "0.5");
+  const OtherWindow other;
+  ASSERT_TRUE(other.active());
+  QTest::mouseClick(&Button1(), Qt::LeftButton);
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
+  EXPECT_EQ(GridTextsNow(), limitsOfHalf);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(EntryTest, ARefusalTakenOverByAClickIntoTheInactiveWindowShowsItsBox) {
+  Enter(Edit2(), "10");
+  TypeInto(Edit1(), "2");
+  {
+    const OtherWindow other;
+    ASSERT_TRUE(other.active());
+    QTest::mouseClick(&Edit2(), Qt::LeftButton);
+    EXPECT_EQ(TakeOneBoxText(), "R-square should be less than 0.999");
+  }
+  EXPECT_TRUE(Edit1().text().isEmpty());
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
+}
+
 TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
   TypeInto(Edit1(), "abc");
-  QWidget other;
-  other.setWindowTitle("another program");
-  other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  QTest::qWait(20);
-  EXPECT_TRUE(TakeBoxes().empty());
-
+  QSignalSpy exits(&Edit1(), &EntryBox::Exit);
+  {
+    const OtherWindow other;
+    ASSERT_TRUE(other.active());
+    QTest::qWait(20);
+  }
   Form().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
   ASSERT_EQ(QApplication::focusWidget(), &Edit1());
+  EXPECT_EQ(exits.count(), 0);
+  EXPECT_TRUE(TakeBoxes().empty());
+
   PressKey(Qt::Key_Tab);
+  EXPECT_EQ(exits.count(), 1);
   EXPECT_EQ(TakeOneBoxText(), "'abc' is not a valid floating point value.");
 }
 
