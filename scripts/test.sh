@@ -12,18 +12,19 @@ jobs="$(nproc)"
 echo "== Check the formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
+echo "== Lint the Python drivers"
+git ls-files -z '*.py' | xargs -0 flake8
+
 echo "== Build and test"
 rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The end-to-end tests drive real X servers and buses; one more try keeps a slow moment from
-# failing the run, while a real fault fails both.
-ctest --test-dir build/release --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
 ASAN_OPTIONS="detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --repeat until-pass:2
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== Fuzz the conversions and the formatter"
 rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \

@@ -1,53 +1,225 @@
-"""What the end-to-end checks share: an X server and an accessibility bus of their own, and a
-person's hands (xdotool) and eyes (AT-SPI) on the running program. Import pyatspi only after
-start_x_server has set DISPLAY."""
+"""What the end-to-end checks share: a desktop of their own for each test case (an X server and
+a D-Bus session, with the accessibility bus the session starts), a person's hands (xdotool) and
+eyes (AT-SPI) on the running program, and the worked example.
+
+Nothing starts at import. A test case derives from DesktopTestCase: its setUpClass brings the
+desktop up and points this process at it, its tearDownClass takes it down. pyatspi keeps the
+first accessibility bus it reaches for the life of the process, so one desktop serves all the
+tests of a case, and each check file holds one case.
+
+Every wait is for a state (a window shown, a box focused, a cell's text) and draws on one
+deadline for the whole case, RSQ_E2E_SECONDS (240 s unless set).
+"""
 
 import os
+import random
+import secrets
+import shutil
+import signal
 import subprocess
 import tempfile
 import time
+import unittest
+
+SECONDS = float(os.environ.get("RSQ_E2E_SECONDS", "240"))
+
+PROGRAM_NAME = "R-square"
+MAIN_TITLE = "R-square calculator"
+CLOSING_TITLE = "Close calculator"
+
+RESET_GRID = [
+    ["Percentage", "Lower", "Upper"],
+    ["50", "", ""],
+    ["75", "", ""],
+    ["90", "", ""],
+    ["95", "The", "results"],
+    ["97.5", "come", "here"],
+    ["99", "", ""],
+    ["99.9", "", ""],
+]
+WORKED_EXAMPLE = [  # R-square 0.9 from 10 data
+    ["Percentage", "Lower", "Upper"],
+    ["50", "   0.839", "   0.939"],
+    ["75", "   0.778", "   0.957"],
+    ["90", "   0.693", "   0.970"],
+    ["95", "   0.628", "   0.976"],
+    ["97.5", "   0.561", "   0.981"],
+    ["99", "   0.474", "   0.985"],
+    ["99.9", "   0.269", "   0.991"],
+]
+
+# Variables of the caller's desktop that would lead a program to another server or bus.
+_FOREIGN = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+            "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE")
 
 
-def start_x_server():
-    """Xvfb on the first free display, which it reports once it accepts clients."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as reported:
-        display = reported.readline().strip()
-    if not display:
-        raise SystemExit("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + display
-    # Servers started at the same moment can trip over each other's sockets; go on with one
-    # that answers.
-    for _ in range(50):
-        if subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True).returncode == 0:
-            return server
-        time.sleep(0.1)
-    raise SystemExit("Xvfb on :%s does not answer" % display)
+class Desktop:
+    """An X server and a session bus that no other process on the machine shares.
+
+    The display number is drawn at random from a range that `-displayfd` searches never reach,
+    and the server admits only clients holding its cookie: a program can neither land on a
+    server that another check started (or one going down that held the same number a moment
+    before), nor one that a desktop user runs on :0.
+    """
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="rsq-desktop-")
+        self.x_server = None
+        self.bus = None
+        self.environment = {name: value for name, value in os.environ.items()
+                            if name not in _FOREIGN}
+        try:
+            self._start_x_server()
+            self._start_bus()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_x_server(self):
+        authority = os.path.join(self.folder, "xauthority")
+        cookie = secrets.token_hex(16)
+        numbers = random.SystemRandom()
+        for _ in range(20):
+            display = ":%d" % numbers.randrange(1000, 30000)
+            subprocess.run(["xauth", "-q", "-f", authority, "add", display, ".", cookie],
+                           check=True)
+            read_end, write_end = os.pipe()
+            # -noreset: the server stays as it is when its last client leaves, instead of
+            # resetting while the next one connects.
+            server = subprocess.Popen(
+                ["Xvfb", display, "-displayfd", str(write_end), "-auth", authority, "-noreset",
+                 "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as reported:
+                ready = reported.readline().strip()  # written once it accepts clients
+            if ":" + ready == display:
+                self.x_server = server
+                self.environment.update(DISPLAY=display, XAUTHORITY=authority)
+                return
+            server.wait()  # the number is in use
+        raise RuntimeError("no X server came up")
+
+    def _start_bus(self):
+        runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        # The bus starts the accessibility bus with its own environment: this display, and a
+        # runtime folder of its own for the accessibility bus's socket.
+        self.environment["XDG_RUNTIME_DIR"] = runtime
+        read_end, write_end = os.pipe()
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--address=unix:dir=" + runtime, "--print-address=%d" % write_end],
+            pass_fds=(write_end,), env=self.environment, stdin=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        with os.fdopen(read_end) as reported:
+            address = reported.readline().strip()
+        if not address:
+            raise RuntimeError("the session bus did not start")
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def enter(self):
+        """Points this process (xdotool, Xlib, pyatspi) at the desktop."""
+        for name in _FOREIGN:
+            os.environ.pop(name, None)
+        os.environ.update(self.environment)
+
+    def close(self):
+        if self.bus is not None:
+            # The bus and what it started (the accessibility bus and its registry).
+            try:
+                os.killpg(self.bus.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            self.bus.wait(timeout=30)
+        if self.x_server is not None:
+            self.x_server.terminate()
+            self.x_server.wait(timeout=30)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def give_the_accessibility_bus_a_place_of_its_own():
-    """The session bus starts the accessibility bus on demand, with the environment the session
-    began with, and the bus puts its socket under the runtime folder, named after the display.
-    Without this display and a runtime folder of its own, two such checks running at once would
-    share one socket path."""
-    folder = tempfile.mkdtemp(prefix="a11y-")
-    subprocess.run(["dbus-update-activation-environment", "DISPLAY=" + os.environ["DISPLAY"],
-                    "XDG_RUNTIME_DIR=" + folder], check=True)
-    return folder
+class DesktopTestCase(unittest.TestCase):
+    """A test case on a desktop of its own, with soft checks that report each result."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.deadline = time.monotonic() + SECONDS
+        cls.desktop = Desktop()
+        cls.desktop.enter()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def check(self, condition, what):
+        print(("ok:   " if condition else "FAIL: ") + what, flush=True)
+        with self.subTest(what):
+            self.assertTrue(condition, what)
+
+    def wait_for(self, find, what):
+        """The first true value of find(), polled until the case's deadline."""
+        while True:
+            found = find()
+            if found:
+                return found
+            if time.monotonic() > self.deadline:
+                raise AssertionError("gave up waiting for " + what)
+            time.sleep(0.02)
+
+    # --- AT-SPI ---------------------------------------------------------------------------
+
+    def application(self, accept=lambda app: True):
+        """The program on the accessibility bus, once it has registered."""
+        import pyatspi
+
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            try:
+                app = desktop.getChildAtIndex(index)
+                if app is not None and app.name == PROGRAM_NAME and accept(app):
+                    return app
+            except Exception:  # an application leaving the bus
+                continue
+        return None
+
+    def click(self, node):
+        import pyatspi
+
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        # The motion and the press reach the program in this order on its X connection.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+    def focus(self, node):
+        """A click into a control, and the wait until it has the focus."""
+        self.click(node)
+        self.wait_for(lambda: has_state(node, "STATE_FOCUSED"), "the focus in " + node.name)
+
+    def type_into(self, box, text):
+        """Types over the text of a box, which has the focus, and waits until it shows it."""
+        subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+        self.wait_for(lambda: text_of(box) == text, "%r in %s" % (text, box.name))
+
+    def enter(self, box, text):
+        self.focus(box)
+        self.type_into(box, text)
+
+    def results(self, table):
+        """The grid once it shows results, after a Calculate on a reset grid."""
+        return self.wait_for(lambda: grid_texts(table)[1][1] != "" and grid_texts(table),
+                             "results in the grid")
 
 
-def wait_for(find, what, seconds=15.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise RuntimeError("gave up waiting for " + what)
+def press(key):
+    subprocess.run(["xdotool", "key", key], check=True)
+
+
+def has_state(node, state):
+    import pyatspi
+
+    return node.getState().contains(getattr(pyatspi, state))
 
 
 def descendants(node):
@@ -66,28 +238,42 @@ def find(root, role=None, name=None):
     return None
 
 
+def window(app, title):
+    for index in range(app.childCount):
+        child = app.getChildAtIndex(index)
+        if child is not None and child.name == title:
+            return child
+    return None
+
+
+def is_active(app, title):
+    frame = window(app, title)
+    return frame is not None and has_state(frame, "STATE_ACTIVE")
+
+
+def message_box(app):
+    for node in descendants(app):
+        if node.getRoleName() in ("dialog", "alert") and has_state(node, "STATE_SHOWING"):
+            return node
+    return None
+
+
+def labels_of(node):
+    return [child.name for child in descendants(node) if child.getRoleName() == "label"]
+
+
 def grid_texts(table):
     cells = table.queryTable()
     return [[cells.getAccessibleAt(row, column).name for column in range(cells.nColumns)]
             for row in range(cells.nRows)]
 
 
-def click(node):
-    import pyatspi
-
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
-    # No --sync: it would wait for a move that never comes when the pointer is there already.
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", "1"],
-                   check=True)
-    time.sleep(0.2)
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
 
 
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-    time.sleep(0.2)
-
-
-def press(key):
-    subprocess.run(["xdotool", "key", key], check=True)
-    time.sleep(0.3)
+def shown_windows(title):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                           capture_output=True, text=True)
+    return [int(line) for line in found.stdout.split()]

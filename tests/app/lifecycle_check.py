@@ -3,15 +3,14 @@ outside: real X input with xdotool, the grid read back over AT-SPI, the graph fr
 pixels, close requests as a window manager sends them (WM_DELETE_WINDOW). Every run ends in one
 of the program's end paths, and each must end the process with exit code 0:
 
-1. a user's session: type, Calculate, ask to close (twice), work on, press Finish; traced with
-   strace to show that the program writes no file and opens no network connection;
-2. the closing window closed by its own close request;
-3. and 4. SIGTERM, SIGHUP: the session ends, the closing window never comes up;
-5. the session manager logs the program out (XSMP), when a session manager is given.
+- a user's session: type, Calculate, ask to close (twice), work on, press Finish; traced with
+  strace to show that the program writes no file and opens no network connection;
+- a value typed before a close request, taken over by the click back into the main window;
+- the closing window closed by its own close request;
+- SIGTERM, SIGHUP: the session ends, the closing window never comes up;
+- the session manager logs the program out (XSMP), when a session manager is given.
 
-Run it inside one D-Bus session; it starts an X server of its own on a free display:
-    dbus-run-session -- /usr/bin/python3 lifecycle_check.py path/to/R-square \
-        [path/to/logout_session_manager]
+    /usr/bin/python3 lifecycle_check.py path/to/R-square [path/to/logout_session_manager]
 """
 
 import ctypes
@@ -24,44 +23,26 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
-from desktop_driver import (click, find, grid_texts, press, start_x_server,
-                            type_text, wait_for,
-                            give_the_accessibility_bus_a_place_of_its_own)
+from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, WORKED_EXAMPLE, DesktopTestCase, find,
+                            grid_texts, has_state, is_active, press, shown_windows, text_of,
+                            window)
 
+EXECUTABLE = None
+SESSION_MANAGER = None
 
-
-
-
-
-X_SERVER = start_x_server()
-A11Y_RUNTIME = give_the_accessibility_bus_a_place_of_its_own()
-
-import pyatspi  # noqa: E402  (after DISPLAY is set)
-
-MAIN_TITLE = "R-square calculator"
-CLOSING_TITLE = "Close calculator"
-WORKED_EXAMPLE = [  # R-square 0.9 from 10 data
+LIMITS_OF_HALF_FROM_10 = [  # R-square 0.5 from 10 data
     ["Percentage", "Lower", "Upper"],
-    ["50", "   0.839", "   0.939"],
-    ["75", "   0.778", "   0.957"],
-    ["90", "   0.693", "   0.970"],
-    ["95", "   0.628", "   0.976"],
-    ["97.5", "   0.561", "   0.981"],
-    ["99", "   0.474", "   0.985"],
-    ["99.9", "   0.269", "   0.991"],
+    ["50", "   0.309", "   0.661"],
+    ["75", "   0.176", "   0.750"],
+    ["90", "   0.064", "   0.820"],
+    ["95", "   0.020", "   0.856"],
+    ["97.5", "   0.001", "   0.881"],
+    ["99", "   0.000", "   0.907"],
+    ["99.9", "   0.000", "   0.945"],
 ]
 BLUE, DARK_BLUE, FUCHSIA, YELLOW = (0, 0, 255), (0, 0, 139), (255, 0, 255), (255, 255, 0)
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok:   " if condition else "FAIL: ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
 
 
 # --- The program as a process ---------------------------------------------------------------
@@ -69,18 +50,19 @@ def check(condition, what):
 class Program:
     """One run of the calculator, in a home of its own as a fresh desktop user has."""
 
-    def __init__(self, executable, scratch, extra_environment=None, traced_to=None):
+    def __init__(self, test, scratch, extra_environment=None, traced_to=None):
         self.home = os.path.join(scratch, "home")
         self.runtime = os.path.join(scratch, "runtime")
         self.work = os.path.join(scratch, "work")
         for folder in (self.home, self.runtime, self.work):
             os.makedirs(folder, mode=0o700)
-        environment = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
-                           QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "SESSION_MANAGER"):
+        environment = dict(test.desktop.environment, HOME=self.home,
+                           XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM="xcb",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             environment.pop(name, None)
         environment.update(extra_environment or {})
-        command = [executable]
+        command = [EXECUTABLE]
         if traced_to:
             # In a sanitizer build: LeakSanitizer cannot work under ptrace; the other runs
             # look for leaks.
@@ -89,27 +71,23 @@ class Program:
             command = ["strace", "-ff", "-qq", "-o", traced_to, "-e", "trace=%file,%network",
                        "--"] + command
         self.process = subprocess.Popen(command, env=environment, cwd=self.work)
-        self.app = wait_for(self._on_the_bus, "the program on the accessibility bus")
+        self.app = test.wait_for(lambda: self._started() and test.application(self._is_ours),
+                                 "the program on the accessibility bus")
+        # Shown and laid out: its last control is on the bus.
+        test.wait_for(lambda: find(self.app, role="table"), "the results grid")
 
-    def _on_the_bus(self):
+    def _started(self):
         if self.process.poll() is not None:
-            raise RuntimeError("the program ended at start, exit code %s" % self.process.returncode)
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            try:
-                if app is not None and app.name == "R-square" and self._is_ours(app):
-                    return app
-            except Exception:  # an application leaving the bus
-                continue
-        return None
+            raise AssertionError("the program ended at start, exit code %s"
+                                 % self.process.returncode)
+        return True
 
     def _is_ours(self, app):
         # Under strace the program is a child of the tracer.
         pid = app.get_process_id()
         return pid == self.process.pid or _parent_of(pid) == self.process.pid
 
-    def exit_code(self, seconds=15):
+    def exit_code(self, seconds=30):
         try:
             return self.process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
@@ -136,13 +114,7 @@ def _parent_of(pid):
         return None
 
 
-# --- The window system, as a user and a window manager use it -------------------------------
-
-def shown_windows(title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                           capture_output=True, text=True)
-    return [int(line) for line in found.stdout.split()]
-
+# --- The window system, as a window manager uses it -----------------------------------------
 
 class _XClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -176,22 +148,12 @@ def request_close(window):
     xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     xlib.XFlush(display)
     xlib.XCloseDisplay(display)
-    time.sleep(0.3)
-
-
-def request_close_of(title):
-    windows = wait_for(lambda: shown_windows(title), "the window " + title)
-    request_close(windows[0])
-
-
-
-
-
-
 
 
 def graph_colours(image_node, scratch):
     """The colours on screen inside the graph, with their pixel counts."""
+    import pyatspi
+
     extents = image_node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     shot = os.path.join(scratch, "screen.png")
     subprocess.run(["import", "-window", "root", shot], check=True)
@@ -206,102 +168,7 @@ def graph_colours(image_node, scratch):
     return colours
 
 
-# --- AT-SPI ---------------------------------------------------------------------------------
-
-def window(app, title):
-    for index in range(app.childCount):
-        child = app.getChildAtIndex(index)
-        if child is not None and child.name == title:
-            return child
-    return None
-
-
-def is_active(app, title):
-    frame = window(app, title)
-    return frame is not None and frame.getState().contains(pyatspi.STATE_ACTIVE)
-
-
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
-
-
-# --- The runs -------------------------------------------------------------------------------
-
-def a_users_session(executable, scratch):
-    trace = os.path.join(scratch, "trace", "strace")
-    traced = shutil.which("strace") is not None
-    if traced:
-        os.makedirs(os.path.dirname(trace))
-    program = Program(executable, scratch, traced_to=trace if traced else None)
-    try:
-        app = program.app
-        table = wait_for(lambda: find(app, role="table"), "the results grid")
-        graph = find(app, role="image", name="Graph of the confidence belt")
-        check(shown_windows(MAIN_TITLE) != [] and shown_windows(CLOSING_TITLE) == [],
-              "at start the main window alone is shown")
-        before = graph_colours(graph, scratch)
-        check(before.get(BLUE, 0) > 10000 and FUCHSIA not in before and YELLOW not in before,
-              "the empty graph on screen: a blue plot area, no belt")
-
-        click(find(app, name="R-square value"))
-        type_text("0.9")
-        click(find(app, name="Number of data"))
-        type_text("10")
-        click(find(app, role="push button", name="Calculate"))
-        check(grid_texts(table) == WORKED_EXAMPLE, "the grid read after Calculate: %r"
-              % grid_texts(table))
-        after = graph_colours(graph, scratch)
-        check(after.get(DARK_BLUE, 0) > 10000 and BLUE not in after
-              and after.get(FUCHSIA, 0) > 100 and after.get(YELLOW, 0) > 100,
-              "the belt on screen: a dark blue plot area with fuchsia and yellow lines: %r"
-              % {colour: after.get(colour) for colour in (BLUE, DARK_BLUE, FUCHSIA, YELLOW)})
-
-        request_close_of(MAIN_TITLE)
-        wait_for(lambda: shown_windows(CLOSING_TITLE), "the closing window", 5)
-        wait_for(lambda: is_active(app, CLOSING_TITLE), "the closing window active", 5)
-        check(shown_windows(MAIN_TITLE) != [] and grid_texts(table) == WORKED_EXAMPLE,
-              "a close request leaves the main window shown with its results")
-        memo = find(window(app, CLOSING_TITLE), role="text", name="Closing note")
-        check(memo is not None and memo.getState().contains(pyatspi.STATE_FOCUSED)
-              and "Thank you for the using the R-square calculator" in text_of(memo),
-              "the focus is in the closing window's memo, which thanks the user")
-
-        # Working on in the main window: the closing window is not modal.
-        click(find(app, name="R-square value"))
-        press("ctrl+a")
-        type_text("0.5")
-        click(find(app, name="Number of data"))
-        press("ctrl+a")
-        type_text("20")
-        click(find(app, role="push button", name="Calculate"))
-        check(grid_texts(table)[7] == ["99.9", "   0.007", "   0.870"],
-              "Calculate works while the closing window is shown: %r" % grid_texts(table)[7])
-        check(is_active(app, MAIN_TITLE), "the main window is active again")
-
-        request_close_of(MAIN_TITLE)
-        check(wait_for(lambda: is_active(app, CLOSING_TITLE), "the closing window active", 5),
-              "a second close request brings the closing window back, active")
-        press("Escape")
-        check(program.process.poll() is None and shown_windows(CLOSING_TITLE) != [],
-              "Escape does not press Finish")
-
-        click(find(window(app, CLOSING_TITLE), role="push button", name="Finish"))
-        code = program.exit_code()
-        check(code == 0, "Finish ends the program with exit code 0 (%s)" % code)
-    finally:
-        program.stop()
-    check(program.files_left() == [], "no file written in home, runtime or working folder: %r"
-          % program.files_left())
-    if traced:
-        check_trace(trace)
-    else:
-        print("strace is missing: file and network use not traced", flush=True)
-
-
-def check_trace(trace_prefix):
+def check_trace(test, trace_prefix):
     """What the program asked of the file system and the network, from its strace logs (one log
     for each of its threads)."""
     writes, sockets, connections = [], [], []
@@ -323,68 +190,37 @@ def check_trace(trace_prefix):
                     sockets.append(line.split("(", 1)[1].split(",", 1)[0])
                 elif line.startswith("connect("):
                     connections.append(line.strip())
-    check(writes == [], "no file created, written, renamed or removed: %r" % writes[:5])
-    check(sockets != [] and set(sockets) == {"AF_UNIX"},
-          "local sockets only: %r" % sorted(set(sockets)))
-    check(all("sa_family=AF_UNIX" in line for line in connections),
-          "connections to local sockets only: %r"
-          % [line for line in connections if "sa_family=AF_UNIX" not in line][:5])
-
-
-def closing_window_closed(executable, scratch):
-    program = Program(executable, scratch)
-    try:
-        request_close_of(MAIN_TITLE)
-        wait_for(lambda: shown_windows(CLOSING_TITLE), "the closing window", 5)
-        request_close_of(CLOSING_TITLE)
-        code = program.exit_code()
-        check(code == 0, "a close request on the closing window ends with exit code 0 (%s)"
-              % code)
-    finally:
-        program.stop()
-
-
-def session_ended_by(signal_number, executable, scratch):
-    program = Program(executable, scratch)
-    name = signal.Signals(signal_number).name
-    try:
-        wait_for(lambda: shown_windows(MAIN_TITLE), "the main window", 5)
-        program.process.send_signal(signal_number)
-        shown = []
-        deadline = time.time() + 10
-        while program.process.poll() is None and time.time() < deadline:
-            shown += shown_windows(CLOSING_TITLE)
-            time.sleep(0.02)
-        code = program.exit_code()
-        check(code == 0, "%s ends the program with exit code 0 (%s)" % (name, code))
-        check(shown == [], "%s ends it without the closing window" % name)
-    finally:
-        program.stop()
+    test.check(writes == [], "no file created, written, renamed or removed: %r" % writes[:5])
+    test.check(sockets != [] and set(sockets) == {"AF_UNIX"},
+               "local sockets only: %r" % sorted(set(sockets)))
+    test.check(all("sa_family=AF_UNIX" in line for line in connections),
+               "connections to local sockets only: %r"
+               % [line for line in connections if "sa_family=AF_UNIX" not in line][:5])
 
 
 class SessionManagerLines:
     """The session manager's report, line by line, waited for with a time limit."""
 
-    def __init__(self, manager):
+    def __init__(self, manager, deadline):
         self.manager = manager
+        self.deadline = deadline
         self.pending = b""
         self.said = []
 
-    def hear(self, expected, seconds=15):
-        deadline = time.time() + seconds
+    def hear(self, expected):
         while True:
             while b"\n" in self.pending:
                 line, self.pending = self.pending.split(b"\n", 1)
                 self.said.append(line.decode())
                 if self.said[-1].startswith(expected):
                     return self.said[-1]
-            left = deadline - time.time()
+            left = self.deadline - time.monotonic()
             if left <= 0 or not select.select([self.manager.stdout], [], [], left)[0]:
-                raise RuntimeError("no '%s' from the session manager; it said %r"
-                                   % (expected, self.said))
+                raise AssertionError("no '%s' from the session manager; it said %r"
+                                     % (expected, self.said))
             chunk = os.read(self.manager.stdout.fileno(), 4096)
             if not chunk:
-                raise RuntimeError("the session manager stopped; it said %r" % self.said)
+                raise AssertionError("the session manager stopped; it said %r" % self.said)
             self.pending += chunk
 
     def tell(self, line):
@@ -392,65 +228,163 @@ class SessionManagerLines:
         self.manager.stdin.flush()
 
 
-def logged_out_by_session_manager(session_manager, executable, scratch):
-    manager = subprocess.Popen([session_manager], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               env=dict(os.environ,
-                                        ICEAUTHORITY=os.path.join(scratch, "iceauthority")))
-    lines = SessionManagerLines(manager)
-    program = None
-    try:
+# --- The runs -------------------------------------------------------------------------------
+
+class LifecycleTest(DesktopTestCase):
+
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.scratch = scratch.name
+
+    def start(self, folder="", **options):
+        program = Program(self, os.path.join(self.scratch, folder), **options)
+        self.addCleanup(program.stop)
+        return program
+
+    def request_close_of(self, title):
+        request_close(self.wait_for(lambda: shown_windows(title), "the window " + title)[0])
+
+    def test_a_users_session(self):
+        trace = os.path.join(self.scratch, "trace", "strace")
+        traced = shutil.which("strace") is not None
+        if traced:
+            os.makedirs(os.path.dirname(trace))
+        program = self.start(traced_to=trace if traced else None)
+        app = program.app
+        table = find(app, role="table")
+        graph = find(app, role="image", name="Graph of the confidence belt")
+        self.check(shown_windows(MAIN_TITLE) != [] and shown_windows(CLOSING_TITLE) == [],
+                   "at start the main window alone is shown")
+        before = graph_colours(graph, self.scratch)
+        self.check(before.get(BLUE, 0) > 10000 and FUCHSIA not in before
+                   and YELLOW not in before,
+                   "the empty graph on screen: a blue plot area, no belt")
+
+        self.enter(find(app, name="R-square value"), "0.9")
+        self.enter(find(app, name="Number of data"), "10")
+        self.click(find(app, role="push button", name="Calculate"))
+        self.check(self.results(table) == WORKED_EXAMPLE,
+                   "the grid read after Calculate: %r" % grid_texts(table))
+        # The grid and the graph are drawn in one handler; the frame after it shows both.
+        after = self.wait_for(lambda: _belt_shown(graph_colours(graph, self.scratch)),
+                              "the belt on screen")
+        self.check(after.get(DARK_BLUE, 0) > 10000 and BLUE not in after
+                   and after.get(FUCHSIA, 0) > 100 and after.get(YELLOW, 0) > 100,
+                   "the belt on screen: a dark blue plot area with fuchsia and yellow lines: %r"
+                   % {colour: after.get(colour) for colour in (BLUE, DARK_BLUE, FUCHSIA, YELLOW)})
+
+        self.request_close_of(MAIN_TITLE)
+        self.wait_for(lambda: is_active(app, CLOSING_TITLE), "the closing window active")
+        self.check(shown_windows(MAIN_TITLE) != [] and grid_texts(table) == WORKED_EXAMPLE,
+                   "a close request leaves the main window shown with its results")
+        memo = find(window(app, CLOSING_TITLE), role="text", name="Closing note")
+        self.check(memo is not None and has_state(memo, "STATE_FOCUSED")
+                   and "Thank you for the using the R-square calculator" in text_of(memo),
+                   "the focus is in the closing window's memo, which thanks the user")
+
+        # Working on in the main window: the closing window is not modal.
+        self.enter(find(app, name="R-square value"), "0.5")
+        self.enter(find(app, name="Number of data"), "20")
+        self.click(find(app, role="push button", name="Calculate"))
+        self.check(self.results(table)[7] == ["99.9", "   0.007", "   0.870"],
+                   "Calculate works while the closing window is shown: %r" % grid_texts(table)[7])
+        self.check(is_active(app, MAIN_TITLE), "the main window is active again")
+
+        self.request_close_of(MAIN_TITLE)
+        self.check(self.wait_for(lambda: is_active(app, CLOSING_TITLE),
+                                 "the closing window active"),
+                   "a second close request brings the closing window back, active")
+        press("Escape")
+        # Keys and clicks reach the program in order: once the click after Escape has moved the
+        # focus, Escape has had its effect.
+        self.focus(find(app, name="R-square value"))
+        self.check(program.process.poll() is None and shown_windows(CLOSING_TITLE) != [],
+                   "Escape does not press Finish")
+
+        self.click(find(window(app, CLOSING_TITLE), role="push button", name="Finish"))
+        code = program.exit_code()
+        self.check(code == 0, "Finish ends the program with exit code 0 (%s)" % code)
+        self.check(program.files_left() == [],
+                   "no file written in home, runtime or working folder: %r"
+                   % program.files_left())
+        if traced:
+            check_trace(self, trace)
+        else:
+            print("strace is missing: file and network use not traced", flush=True)
+
+    def test_a_value_typed_before_a_close_request_is_taken_over_by_the_click_back(self):
+        app = self.start().app
+        table = find(app, role="table")
+        rsquare = find(app, name="R-square value")
+        self.enter(rsquare, "0.5")
+        self.request_close_of(MAIN_TITLE)
+        self.wait_for(lambda: is_active(app, CLOSING_TITLE), "the closing window active")
+        # The click both moves the focus and brings the main window back.
+        self.enter(find(app, name="Number of data"), "10")
+        self.wait_for(lambda: is_active(app, MAIN_TITLE), "the main window active")
+        self.check(text_of(rsquare) == "0.5", "the R-square box still shows 0.5")
+        self.click(find(app, role="push button", name="Calculate"))
+        self.check(self.results(table) == LIMITS_OF_HALF_FROM_10,
+                   "Calculate shows the limits of 0.5 from 10 data: %r" % grid_texts(table))
+
+    def test_the_closing_window_closed(self):
+        program = self.start()
+        self.request_close_of(MAIN_TITLE)
+        self.wait_for(lambda: shown_windows(CLOSING_TITLE), "the closing window")
+        self.request_close_of(CLOSING_TITLE)
+        code = program.exit_code()
+        self.check(code == 0, "a close request on the closing window ends with exit code 0 (%s)"
+                   % code)
+
+    def test_the_session_ended_by_a_signal(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            name = signal.Signals(signal_number).name
+            with self.subTest(name):
+                program = self.start(name)
+                self.wait_for(lambda: shown_windows(MAIN_TITLE), "the main window")
+                program.process.send_signal(signal_number)
+                shown = []
+                while program.process.poll() is None and time.monotonic() < self.deadline:
+                    shown += shown_windows(CLOSING_TITLE)
+                code = program.exit_code()
+                self.check(code == 0, "%s ends the program with exit code 0 (%s)" % (name, code))
+                self.check(shown == [], "%s ends it without the closing window" % name)
+                program.stop()
+
+    def test_the_session_manager_logs_the_program_out(self):
+        if SESSION_MANAGER is None:
+            self.skipTest("no session manager given")
+        authority = os.path.join(self.scratch, "iceauthority")
+        manager = subprocess.Popen([SESSION_MANAGER], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE,
+                                   env=dict(self.desktop.environment, ICEAUTHORITY=authority))
+        self.addCleanup(manager.wait)
+        self.addCleanup(manager.kill)
+        lines = SessionManagerLines(manager, self.deadline)
         address = lines.hear("SESSION_MANAGER").split(" ", 1)[1]
-        program = Program(executable, scratch, {
-            "SESSION_MANAGER": address, "ICEAUTHORITY": os.path.join(scratch, "iceauthority")})
+        program = self.start(extra_environment={"SESSION_MANAGER": address,
+                                                "ICEAUTHORITY": authority})
         lines.hear("checkpoint")
         lines.tell("logout")
-        check(lines.hear("save-yourself-done") == "save-yourself-done 1",
-              "the program agrees to the end of the session")
+        self.check(lines.hear("save-yourself-done") == "save-yourself-done 1",
+                   "the program agrees to the end of the session")
         lines.hear("closed")
         code = program.exit_code()
-        check(code == 0, "the session manager's end ends the program with exit code 0 (%s)"
-              % code)
-        check(shown_windows(CLOSING_TITLE) == [], "the closing window did not come up")
-        check("property RestartStyleHint 3" in lines.said,
-              "it asks not to be started again with the next session: %r"
-              % [line for line in lines.said if "RestartStyleHint" in line])
-    finally:
-        if program:
-            program.stop()
-        manager.kill()
-        manager.wait()
+        self.check(code == 0, "the session manager's end ends the program with exit code 0 (%s)"
+                   % code)
+        self.check(shown_windows(CLOSING_TITLE) == [], "the closing window did not come up")
+        self.check("property RestartStyleHint 3" in lines.said,
+                   "it asks not to be started again with the next session: %r"
+                   % [line for line in lines.said if "RestartStyleHint" in line])
 
 
-def main():
-    executable = os.path.abspath(sys.argv[1])
-    session_manager = sys.argv[2] if len(sys.argv) > 2 else None
-    runs = [("a user's session", lambda scratch: a_users_session(executable, scratch)),
-            ("the closing window closed", lambda scratch: closing_window_closed(executable,
-                                                                                 scratch))]
-    for signal_number in (signal.SIGTERM, signal.SIGHUP):
-        runs.append((signal.Signals(signal_number).name,
-                     lambda scratch, number=signal_number: session_ended_by(number, executable,
-                                                                            scratch)))
-    if session_manager:
-        runs.append(("log-out by the session manager",
-                     lambda scratch: logged_out_by_session_manager(session_manager, executable,
-                                                                   scratch)))
-    try:
-        for name, run in runs:
-            print("== " + name, flush=True)
-            with tempfile.TemporaryDirectory() as scratch:
-                try:
-                    run(scratch)
-                except RuntimeError as error:
-                    check(False, "%s: %s" % (name, error))
-    finally:
-        X_SERVER.terminate()
-        X_SERVER.wait(timeout=10)
-        shutil.rmtree(A11Y_RUNTIME, ignore_errors=True)
-    if failures:
-        raise SystemExit("%d check(s) failed" % len(failures))
-    print("all lifecycle checks passed")
+def _belt_shown(colours):
+    return colours.get(FUCHSIA, 0) > 100 and colours
 
 
 if __name__ == "__main__":
-    main()
+    EXECUTABLE = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        SESSION_MANAGER = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,50 @@
+"""Takes a screenshot of the real main window on an X server of its own, after a calculation of
+the worked example (R-square 0.9, 10 data), typed and clicked into the controls found by their
+accessible names:
+    /usr/bin/python3 scripts/take_screenshot.py build/release/src/app/R-square docs/screenshot.png
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
+
+from desktop_driver import (MAIN_TITLE, WORKED_EXAMPLE, DesktopTestCase,  # noqa: E402
+                            find, has_state, shown_windows)
+
+EXECUTABLE = OUTPUT = None
+
+
+class Screenshot(DesktopTestCase):
+
+    def test_take(self):
+        environment = dict(self.desktop.environment, QT_QPA_PLATFORM="xcb",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = subprocess.Popen([EXECUTABLE], env=environment)
+        try:
+            app = self.wait_for(
+                lambda: self.application(lambda app: app.get_process_id() == program.pid),
+                "the program on the accessibility bus")
+            table = self.wait_for(lambda: find(app, role="table"), "the results grid")
+            self.enter(find(app, name="R-square value"), "0.9")
+            self.enter(find(app, name="Number of data"), "10")
+            self.click(find(app, role="push button", name="Calculate"))
+            self.assertEqual(self.results(table), WORKED_EXAMPLE)
+            # Park the pointer off the window so no control shows a hover.
+            subprocess.run(["xdotool", "mousemove", "1270", "1010"], check=True)
+            calculate = find(app, role="push button", name="Calculate")
+            self.wait_for(lambda: not has_state(calculate, "STATE_PRESSED"), "Calculate released")
+            window = shown_windows(MAIN_TITLE)[0]
+            subprocess.run(["import", "-window", str(window), OUTPUT], check=True)
+            print("wrote " + OUTPUT)
+        finally:
+            program.terminate()
+            program.wait(timeout=30)
+
+
+if __name__ == "__main__":
+    EXECUTABLE = os.path.abspath(sys.argv[1])
+    OUTPUT = os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1])
