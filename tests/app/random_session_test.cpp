@@ -1,0 +1,454 @@
+// A random session on the whole program: typing of every kind into both boxes, Tab and
+// Shift+Tab, clicks on every control of both windows, Enter, Escape and Space, close requests,
+// resizes. After every event it checks what the window promises: every box shows an allowed
+// text, an edit leaves the reset state, the stored values follow a small model of the take-over
+// rules, Calculate shows the limits of the stored values with no text left untaken, and the
+// program ends only by Finish or by closing the closing window.
+//
+// Bounded by time: RSQ_MONKEY_SECONDS (30 unless set). RSQ_MONKEY_SEED picks the seed (one is
+// drawn and printed otherwise); RSQ_MONKEY_EVENTS replays exactly that many events of a seed.
+// A failure prints the seed and the event trail.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/entry_box.h"
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/graph_view.h"
+#include "app/results_grid.h"
+#include "modal_box_watcher.h"
+#include "runtime/decimal_separator.h"
+#include "runtime/errors.h"
+#include "runtime/text_to_number.h"
+#include "stats/belt.h"
+#include "stats/confidence_levels.h"
+#include "stats/number_entry.h"
+#include "window_test.h"
+
+namespace rsq::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStillRunning = 99;
+
+template <typename Control>
+Control& Find(QWidget* window, const char* name) {
+  auto* control = window->findChild<Control*>(QString::fromLatin1(name));
+  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+  return *control;
+}
+
+long EnvironmentNumber(const char* name, long fallback) {
+  bool ok = false;
+  const long value = qEnvironmentVariableIntValue(name, &ok);
+  return ok ? value : fallback;
+}
+
+// Every text a box of the program may show.
+bool AllowedBoxText(const std::string& text) {
+  static const std::regex conversion("'.*' is not a valid (floating point|integer) value\\.",
+                                     std::regex::extended);
+  if (std::regex_match(text, conversion)) return true;
+  static const std::vector<std::string> fixed = {
+      "Data missing. Please complete",       std::string(kRSquareTooLargeMessage),
+      std::string(kRSquareTooSmallMessage),  std::string(kTooFewDataMessage),
+      ErrorBoxText(EOverflow().Message()),   ErrorBoxText(EInvalidOp().Message()),
+      ErrorBoxText(EZeroDivide().Message()), ErrorBoxText(EIntOverflow().Message()),
+  };
+  for (const std::string& allowed : fixed) {
+    if (text == allowed) return true;
+  }
+  return false;
+}
+
+// The texts of the boxes, each one that a box may show.
+std::vector<std::string> AllowedTexts(const std::vector<uitest::ShownBox>& shown) {
+  std::vector<std::string> texts;
+  for (const uitest::ShownBox& box : shown) {
+    texts.push_back(box.text.toStdString());
+    EXPECT_TRUE(AllowedBoxText(texts.back())) << "a box no action may show: " << texts.back();
+  }
+  return texts;
+}
+
+// What must be stored, from the take-over rules alone.
+struct Model {
+  double rSquare = kDefaultRSquareValue;
+  int32_t numberOfData = kDefaultNumberOfData;
+  // A box's text was typed and not yet taken over.
+  bool untaken[2] = {false, false};
+  QString text[2];
+  QString textBefore[2];
+};
+
+class RandomSession {
+ public:
+  explicit RandomSession(uint64_t seed) : random_(seed) {}
+
+  void Run(Clock::time_point until, long eventLimit) {
+    const Clock::time_point start = Clock::now();
+    Start();
+    while (events_ < eventLimit && (eventLimit != LONG_MAX || Clock::now() < until)) {
+      ++events_;
+      OneEvent();
+      CheckAfterEvent();
+      if (::testing::Test::HasFailure()) break;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("random session: %ld events in %.1f s, %.0f events per second, %d program runs\n",
+                events_, seconds, static_cast<double>(events_) / seconds, runs_);
+    program_.reset();
+    boxes_.Take();
+  }
+
+  void PrintTrail() const {
+    std::cout << "event trail (" << trail_.size() << " events):\n";
+    for (size_t i = 0; i < trail_.size(); ++i)
+      std::cout << "  " << i + 1 << ' ' << trail_[i] << '\n';
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Chance(int percent) { return Uniform(1, 100) <= percent; }
+  template <typename T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<size_t>(Uniform(0, static_cast<int>(items.size()) - 1))];
+  }
+
+  void Start() {
+    program_.reset();
+    program_ = std::make_unique<TApplication>();
+    program_->CreateForm(Form1);
+    program_->CreateForm(Form2);
+    ++runs_;
+    model_ = Model{};
+    // A third of the runs with the decimal comma a German desktop gives.
+    SetDecimalSeparator(Chance(33) ? ',' : '.');
+    trail_.push_back(std::string("start, separator '") + DecimalSeparator() + "'");
+    Watch(Edit(0), 0);
+    Watch(Edit(1), 1);
+    QObject::connect(&Find<QPushButton>(Form1, "Button1"), &QPushButton::clicked,
+                     [this] { OnCalculate(); });
+    Form1->show();
+    Activate(Form1);
+    resetGrid_ = GridTexts();
+  }
+
+  static QStringList GridTexts() {
+    const ResultsGrid& grid = Find<ResultsGrid>(Form1, "Grid1");
+    QStringList texts;
+    for (int row = 0; row < ResultsGrid::kRowCount; ++row) {
+      for (int column = 0; column < ResultsGrid::kColumnCount; ++column) {
+        texts << grid.Cell(column, row);
+      }
+    }
+    return texts;
+  }
+
+  static EntryBox& Edit(int box) { return Find<EntryBox>(Form1, box == 0 ? "Edit1" : "Edit2"); }
+
+  void Watch(EntryBox& box, int index) {
+    // Connected after the window's own handlers, so these run once those have.
+    QObject::connect(&box, &EntryBox::textChanged, [this, index](const QString& text) {
+      model_.textBefore[index] = model_.text[index];
+      model_.text[index] = text;
+      model_.untaken[index] = true;
+      EXPECT_EQ(GridTexts(), resetGrid_) << "an edit leaves the reset grid";
+      EXPECT_FALSE(Find<ResultsGrid>(Form1, "Grid1").isEnabled());
+      EXPECT_FALSE(Find<GraphView>(Form1, "Image1").isEnabled());
+    });
+    QObject::connect(&box, &EntryBox::Exit, [this, index] { OnExit(index); });
+  }
+
+  void OnExit(int index) {
+    const std::vector<uitest::ShownBox> shown = boxes_.Take();
+    const std::string name = index == 0 ? "R-square" : "number of data";
+    trail_.push_back("  exit of the " + name + " box");
+    // A refusal has emptied the box; what was taken over is the text before.
+    const bool refused = !shown.empty() && shown.front().icon == QMessageBox::NoIcon;
+    const std::string taken =
+        (refused ? model_.textBefore[index] : model_.text[index]).toStdString();
+    std::vector<std::string> expected;
+    try {
+      if (index == 0) {
+        const double value = StringToFloat(taken);
+        model_.rSquare = value;
+        if (const auto refusal = RSquareRefusal(value)) {
+          expected.emplace_back(*refusal);
+          model_.rSquare = kDefaultRSquareValue;
+          model_.numberOfData = kDefaultNumberOfData;
+        }
+      } else {
+        model_.numberOfData = TextToInt(taken);
+        if (const auto refusal = NumberOfDataRefusal(model_.numberOfData)) {
+          expected.emplace_back(*refusal);
+        }
+      }
+    } catch (const Exception& error) {
+      expected.push_back(ErrorBoxText(error.Message()));
+    }
+    const std::vector<std::string> texts = AllowedTexts(shown);
+    EXPECT_EQ(texts, expected) << "taking over '" << taken << "' into the " << name << " box";
+    if (!expected.empty() && expected.front().find("should") != std::string::npos) {
+      EXPECT_TRUE(Edit(index).text().isEmpty()) << "a refused value empties its box";
+    }
+    model_.untaken[index] = false;
+  }
+
+  void OnCalculate() {
+    const std::vector<uitest::ShownBox> shown = boxes_.Take();
+    trail_.push_back("  Calculate");
+    const std::vector<std::string> texts = AllowedTexts(shown);
+    if (Edit(0).text().isEmpty() || Edit(1).text().isEmpty()) {
+      EXPECT_EQ(texts, std::vector<std::string>{"Data missing. Please complete"});
+      return;
+    }
+    EXPECT_FALSE(model_.untaken[0] || model_.untaken[1])
+        << "Calculate used a stored value while its box shows a text not taken over";
+    TBeltFields belt{};
+    SetDefaultInputs(belt);
+    SetDeviates(belt);
+    belt.RSquareValue = model_.rSquare;
+    belt.NumberOfData = model_.numberOfData;
+    try {
+      PrepareBelt(belt);
+      for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
+    } catch (const Exception& error) {
+      EXPECT_EQ(texts, std::vector<std::string>{ErrorBoxText(error.Message())});
+      return;
+    }
+    EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts.front());
+    const ResultsGrid& grid = Find<ResultsGrid>(Form1, "Grid1");
+    for (int i = 1; i <= kLevelCount; ++i) {
+      EXPECT_EQ(grid.Cell(1, i).toStdString(), FormatLimit(belt.BeltTable.LowerRSquare[i]))
+          << "lower limit " << i << " of " << model_.rSquare << " from " << model_.numberOfData;
+      EXPECT_EQ(grid.Cell(2, i).toStdString(), FormatLimit(belt.BeltTable.UpperRSquare[i]))
+          << "upper limit " << i << " of " << model_.rSquare << " from " << model_.numberOfData;
+    }
+  }
+
+  // ---- the events -----------------------------------------------------------------------
+
+  QString RandomText() {
+    static const std::vector<QString> boundaries = {
+        "0.001", "0.0011", "0.998", "0.9981", "4",      "5",     "2147483647", "2147483648",
+        "0,5",   "0.5",    "0,25",  "1e-2",   "2.5e-1", "1e400", "1e-400",     "-3",
+        "",      "  ",     " 7",    "12 ",    "abc",    "0.5x",  "ä",          "０.５",
+        "٠٫٥",   "∞",      "NaN",   "+12",    "1,5e-1"};
+    switch (Uniform(0, 4)) {
+      case 0:
+        return Pick(boundaries);
+      case 1: {
+        const double value = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+        QString text = QString::number(value, 'f', Uniform(1, 6));
+        if (Chance(40)) text.replace('.', ',');
+        return text;
+      }
+      case 2:
+        return QString::number(Uniform(-10, 5000));
+      case 3: {
+        QString text;
+        const int length = Uniform(1, 6);
+        for (int i = 0; i < length; ++i) text += QChar(Uniform(0x20, 0x7e));
+        return text;
+      }
+      default: {
+        // A long paste.
+        QString text;
+        const int length = Uniform(50, 400);
+        for (int i = 0; i < length; ++i) text += QChar(Chance(80) ? '0' + Uniform(0, 9) : '.');
+        return text;
+      }
+    }
+  }
+
+  static void Activate(QWidget* window) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window comes up active";
+  }
+
+  // A click as the window system delivers it: the window it lands in becomes active.
+  void Click(QWidget* widget, const std::string& what) {
+    const QPoint point(Uniform(0, std::max(0, widget->width() - 1)),
+                       Uniform(0, std::max(0, widget->height() - 1)));
+    trail_.push_back("click " + what + " at " + std::to_string(point.x()) + "," +
+                     std::to_string(point.y()));
+    QWidget* window = widget->window();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
+    if (window->isVisible() && !window->isActiveWindow()) Activate(window);
+  }
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::string& what) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+      trail_.push_back("activate the main window");
+      Activate(Form1);
+      return;
+    }
+    trail_.push_back("key " + what + " to " + target->objectName().toStdString());
+    QTest::keyClick(target, key, modifiers);
+  }
+
+  void TypeIntoBox() {
+    const int index = Uniform(0, 1);
+    EntryBox& box = Edit(index);
+    Click(&box, box.objectName().toStdString());
+    if (QApplication::focusWidget() != &box) return;  // a box came up and the focus moved on
+    if (Chance(70)) QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    const QString text = RandomText();
+    trail_.push_back("  type '" + text.toStdString() + "'");
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii && text.size() < 30) {
+      QTest::keyClicks(&box, text);
+    } else {
+      QApplication::clipboard()->setText(text);
+      QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    }
+  }
+
+  void ClickAnyControl(QWidget* window, const std::string& windowName) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+      if (child->isVisible() && child->objectName() != "FinishButton") controls.push_back(child);
+    }
+    if (controls.empty()) return;
+    QWidget* control = Pick(controls);
+    Click(control, windowName + ":" + control->metaObject()->className() + ":" +
+                       control->objectName().toStdString());
+  }
+
+  void RequestClose(QWidget* window, const std::string& what) {
+    trail_.push_back("close request on " + what);
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window->windowHandle(), &request);
+  }
+
+  void OneEvent() {
+    mayEnd_ = false;
+    const int kind = Uniform(1, 100);
+    if (kind <= 35) {
+      TypeIntoBox();
+    } else if (kind <= 45) {
+      Key(Qt::Key_Tab, Qt::NoModifier, "Tab");
+    } else if (kind <= 52) {
+      Key(Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab");
+    } else if (kind <= 72) {
+      ClickAnyControl(Form1, "main");
+    } else if (kind <= 75) {
+      Key(Qt::Key_Return, Qt::NoModifier, "Enter");
+    } else if (kind <= 78) {
+      Key(Qt::Key_Escape, Qt::NoModifier, "Escape");
+    } else if (kind <= 82) {
+      QWidget* focus = QApplication::focusWidget();
+      mayEnd_ = focus != nullptr && focus->objectName() == "FinishButton";
+      Key(Qt::Key_Space, Qt::NoModifier, "Space");
+    } else if (kind <= 84) {
+      QWidget* focus = QApplication::focusWidget();
+      mayEnd_ = focus != nullptr && focus->objectName() == "FinishButton";
+      Key(Qt::Key_Return, Qt::NoModifier, "Enter");
+    } else if (kind <= 88) {
+      RequestClose(Form1, "the main window");
+    } else if (kind <= 92) {
+      if (Form2->isVisible()) ClickAnyControl(Form2, "closing");
+    } else if (kind <= 93) {
+      if (Form2->isVisible()) {
+        mayEnd_ = true;
+        Click(&Find<QPushButton>(Form2, "FinishButton"), "Finish");
+      }
+    } else if (kind <= 94) {
+      if (Form2->isVisible()) {
+        mayEnd_ = true;
+        RequestClose(Form2, "the closing window");
+      }
+    } else {
+      QWidget* window = Form2->isVisible() && Chance(30) ? static_cast<QWidget*>(Form2) : Form1;
+      const QSize size(Uniform(100, 1400), Uniform(80, 1000));
+      trail_.push_back("resize " + window->objectName().toStdString() + " to " +
+                       std::to_string(size.width()) + "x" + std::to_string(size.height()));
+      window->resize(size);
+    }
+  }
+
+  void CheckAfterEvent() {
+    for (const std::string& text : AllowedTexts(boxes_.Take())) {
+      ADD_FAILURE() << "a box no take-over or Calculate explains: " << text;
+    }
+    EXPECT_EQ(Form1->BeltFields().RSquareValue, model_.rSquare) << "the stored R-square";
+    EXPECT_EQ(Form1->BeltFields().NumberOfData, model_.numberOfData) << "the stored count";
+    const bool ended = !Form1->isVisible() && !Form2->isVisible();
+    if (!ended) {
+      if (mayEnd_) ADD_FAILURE() << "the program goes on after a way that ends it";
+      return;
+    }
+    if (!mayEnd_) {
+      ADD_FAILURE() << "the program ended by a way that must not end it";
+      return;
+    }
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+    giveUp.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the exit code";
+    trail_.push_back("the program ended");
+    Start();
+  }
+
+  std::mt19937_64 random_;
+  std::unique_ptr<TApplication> program_;
+  uitest::ModalBoxWatcher boxes_;
+  Model model_;
+  QStringList resetGrid_;
+  std::vector<std::string> trail_;
+  long events_ = 0;
+  int runs_ = 0;
+  bool mayEnd_ = false;
+};
+
+TEST(RandomSessionTest, HoldsEveryPromiseOfTheWindows) {
+  const uint64_t seed = static_cast<uint64_t>(
+      EnvironmentNumber("RSQ_MONKEY_SEED", static_cast<long>(std::random_device()() & 0x7fffffff)));
+  const long seconds = EnvironmentNumber("RSQ_MONKEY_SECONDS", 30);
+  const long eventLimit = EnvironmentNumber("RSQ_MONKEY_EVENTS", LONG_MAX);
+  std::printf("random session: seed %llu (RSQ_MONKEY_SEED=%llu RSQ_MONKEY_EVENTS=N replays it)\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  // The offscreen platform says so at every raise and resize; thousands of lines would bury
+  // a failure's trail.
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support"))) {
+          previous(type, context, message);
+        }
+      });
+  RandomSession session(seed);
+  session.Run(Clock::now() + std::chrono::seconds(seconds), eventLimit);
+  if (::testing::Test::HasFailure()) {
+    std::printf("random session failed with seed %llu\n", static_cast<unsigned long long>(seed));
+    session.PrintTrail();
+  }
+  qInstallMessageHandler(previous);
+}
+
+}  // namespace
+}  // namespace rsq::app
