@@ -13,6 +13,13 @@ EntryBox::EntryBox(QWidget* parent) : QLineEdit(parent) {
   connect(qApp, &QApplication::focusChanged, this, &EntryBox::OnFocusChanged);
 }
 
+EntryBox::~EntryBox() {
+  // QWidget's destructor gives up the focus and so reports focus changes, when this part of the
+  // object is gone already.
+  disconnect(qApp, nullptr, this, nullptr);
+  if (watchedWindow_) disconnect(watchedWindow_, nullptr, this, nullptr);
+}
+
 std::string EntryBox::Text() const { return text().toStdString(); }
 
 void EntryBox::focusInEvent(QFocusEvent* event) {

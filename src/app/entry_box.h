@@ -24,6 +24,7 @@ class EntryBox : public QLineEdit {
 
  public:
   explicit EntryBox(QWidget* parent);
+  ~EntryBox() override;
 
   std::string Text() const;
 
