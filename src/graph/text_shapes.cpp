@@ -31,10 +31,6 @@ void TextShapes::SelectFont(std::string_view name, int points) {
   selected_ = nullptr;
 }
 
-const QFont& TextShapes::Font() { return Selected().font; }
-
-int TextShapes::Ascent() { return Selected().ascent; }
-
 int TextShapes::Height() { return Selected().height; }
 
 const TextShapes::Shape& TextShapes::ShapeOf(std::string_view text) {
@@ -58,7 +54,7 @@ TextShapes::FontShapes& TextShapes::Selected() {
   const QFont font = CanvasFont(selectedName_, selectedPoints_);
   const QFontMetrics metrics(font);
   fonts_.push_back(std::make_unique<FontShapes>(
-      FontShapes{selectedName_, selectedPoints_, font, metrics.ascent(), metrics.height(), {}}));
+      FontShapes{selectedName_, selectedPoints_, font, metrics.height(), {}}));
   selected_ = fonts_.back().get();
   return *selected_;
 }
