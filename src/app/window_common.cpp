@@ -115,8 +115,7 @@ QRect ScaledRect(int left, int top, int width, int height, double scale) {
 }
 
 QPlainTextEdit* NewMemo(QWidget* parent, const QString& text, const QString& accessibleName) {
-  // The text comes last: set before the font and the margin, it would be laid out for each.
-  auto* memo = new QPlainTextEdit(parent);
+  auto* memo = new QPlainTextEdit(text, parent);
   memo->setObjectName(QStringLiteral("Memo1"));
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,7 +126,6 @@ QPlainTextEdit* NewMemo(QWidget* parent, const QString& text, const QString& acc
   memoFont.setLetterSpacing(QFont::PercentageSpacing, 96);
   memo->setFont(memoFont);
   memo->setAccessibleName(accessibleName);
-  memo->setPlainText(text);
   return memo;
 }
 
