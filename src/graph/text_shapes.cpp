@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 #include "graph/canvas_font.h"
+#include "graph/qt_text.h"
 
 namespace rsq::graph {
 
@@ -14,7 +15,7 @@ constexpr size_t kMostShapesPerFont = 512;
 constexpr size_t kMostFonts = 16;
 
 TextShapes::Shape LayOut(const QFont& font, std::string_view text) {
-  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QString string = ToQString(text);
   QTextLayout layout(string, font);
   layout.beginLayout();
   layout.createLine();
