@@ -80,6 +80,16 @@ void DrawFloor(QImage& image, const std::vector<PlacedText>& texts, const QFont&
   }
 }
 
+void RunFloor(benchmark::State& state, const std::vector<PlacedText>& texts) {
+  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
+  const QFont titleFont = CanvasFont("Arial", 8);
+  const QFont textFont = CanvasFont("Arial", 7);
+  for (auto _ : state) {
+    DrawFloor(image, texts, titleFont, textFont);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 void BM_DrawEmptyGraph(benchmark::State& state) {
   rsq::graph::ImageCanvas canvas;
   for (auto _ : state) {
@@ -89,16 +99,7 @@ void BM_DrawEmptyGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawEmptyGraph);
 
-void BM_EmptyGraphFloor(benchmark::State& state) {
-  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
-  const std::vector<PlacedText> texts = EmptyGraphTexts();
-  const QFont titleFont = CanvasFont("Arial", 8);
-  const QFont textFont = CanvasFont("Arial", 7);
-  for (auto _ : state) {
-    DrawFloor(image, texts, titleFont, textFont);
-    benchmark::DoNotOptimize(image.constBits());
-  }
-}
+void BM_EmptyGraphFloor(benchmark::State& state) { RunFloor(state, EmptyGraphTexts()); }
 BENCHMARK(BM_EmptyGraphFloor);
 
 void BM_DrawBeltGraph(benchmark::State& state) {
@@ -128,14 +129,7 @@ BENCHMARK(BM_DrawBeltGraphOnNewCanvas);
 
 void BM_BeltGraphFloor(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
-  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
-  const std::vector<PlacedText> texts = BeltGraphTexts();
-  const QFont titleFont = CanvasFont("Arial", 8);
-  const QFont textFont = CanvasFont("Arial", 7);
-  for (auto _ : state) {
-    DrawFloor(image, texts, titleFont, textFont);
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  RunFloor(state, BeltGraphTexts());
 }
 BENCHMARK(BM_BeltGraphFloor);
 

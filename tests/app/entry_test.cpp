@@ -120,13 +120,8 @@ TEST_F(EntryTest, ACharacterTypedAfterACalculationResetsTheResults) {
     QTest::mouseClick(&box, Qt::LeftButton);
     PressKey(Qt::Key_End);
     PressKey(Qt::Key_5);
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
-    EXPECT_FALSE(Grid1().isEnabled());
-    EXPECT_FALSE(Image1().isEnabled());
-    EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
     // Stored values change only when the focus leaves the box.
-    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
-    EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+    ExpectResetStateWithDefaultsStored();
   }
 }
 

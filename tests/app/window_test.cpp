@@ -86,6 +86,15 @@ QImage WindowTest::ShownPicture() {
   return Image1().grab(picture.rect()).toImage().convertToFormat(picture.format());
 }
 
+void WindowTest::ExpectResetStateWithDefaultsStored() {
+  EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+  EXPECT_FALSE(Grid1().isEnabled());
+  EXPECT_FALSE(Image1().isEnabled());
+  EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
+  EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+}
+
 GridTexts WindowTest::ResetGridTexts() {
   return {
       {"Percentage", "Lower", "Upper"}, {"50", "", ""},           {"75", "", ""}, {"90", "", ""},

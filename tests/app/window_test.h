@@ -67,6 +67,10 @@ class WindowTest : public testing::Test {
   // The graph as the control shows it on screen.
   QImage ShownPicture();
 
+  // What an edit leaves and the window starts with: the grid reset and disabled, the graph empty
+  // and disabled, and the default values stored.
+  void ExpectResetStateWithDefaultsStored();
+
   static GridTexts ResetGridTexts();
   static QImage EmptyGraphPicture();
 
