@@ -62,10 +62,10 @@ void CheckInteger(const std::string& text) {
   static const std::regex grammar(R"(^ *[+-]?[0-9]+$)");
   bool grammatical = std::regex_match(text, grammar);
   // The value with saturation, so that long texts cannot overflow the reference.
-  __int128 value = 0;
+  int64_t value = 0;
   bool negative = text.find('-') != std::string::npos;
   for (char c : text) {
-    if (c >= '0' && c <= '9' && value < (__int128{1} << 40)) value = value * 10 + (c - '0');
+    if (c >= '0' && c <= '9' && value < (int64_t{1} << 40)) value = value * 10 + (c - '0');
   }
   if (negative) value = -value;
   bool fits = value >= INT32_MIN && value <= INT32_MAX;

@@ -19,7 +19,7 @@
 #include "graph/image_canvas.h"
 #include "runtime/arithmetic.h"
 #include "runtime/decimal_separator.h"
-#include "stats/confidence_levels.h"
+#include "support/belts.h"
 
 namespace {
 
@@ -81,14 +81,8 @@ BENCHMARK(BM_ClickOnPlainButton)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawBeltGraph(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
-  rsq::TBeltFields belt;
-  rsq::SetDefaultInputs(belt);
-  rsq::SetDeviates(belt);
-  rsq::PrepareBelt(belt);
-  for (int i = 1; i <= rsq::kLevelCount; ++i) rsq::ComputeLevel(belt, i);
-  const rsq::graph::LevelLabelSource labels = [](int row) {
-    return std::string(rsq::ConfidenceLevels[static_cast<size_t>(row - 1)].label);
-  };
+  const rsq::Belt belt = rsq::testing_support::ComputedBelt(0.9, 10);
+  const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   rsq::graph::ImageCanvas canvas;
   for (auto _ : state) rsq::graph::DrawBeltGraph(canvas, belt, labels);
 }

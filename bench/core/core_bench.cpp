@@ -11,19 +11,13 @@
 #include "stats/belt.h"
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
+#include "support/belts.h"
 
 namespace {
 
-rsq::TBeltFields DefaultBelt() {
-  rsq::TBeltFields belt;
-  rsq::SetDefaultInputs(belt);
-  rsq::SetDeviates(belt);
-  return belt;
-}
-
 void BM_WholeComputation(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
-  rsq::TBeltFields belt = DefaultBelt();
+  rsq::Belt belt = rsq::testing_support::BeltInputs(0.9, 10);
   std::array<std::string, 2 * rsq::kLevelCount> cells;
   for (auto _ : state) {
     rsq::PrepareBelt(belt);
@@ -38,11 +32,9 @@ void BM_WholeComputation(benchmark::State& state) {
 BENCHMARK(BM_WholeComputation);
 
 void BM_FourteenSnprintf(benchmark::State& state) {
-  rsq::TBeltFields belt = DefaultBelt();
-  rsq::PrepareBelt(belt);
+  const rsq::Belt belt = rsq::testing_support::ComputedBelt(0.9, 10);
   std::array<double, 2 * rsq::kLevelCount> limits{};
   for (int i = 1; i <= rsq::kLevelCount; ++i) {
-    rsq::ComputeLevel(belt, i);
     limits[static_cast<size_t>(2 * i - 2)] = belt.BeltTable.LowerRSquare[i];
     limits[static_cast<size_t>(2 * i - 1)] = belt.BeltTable.UpperRSquare[i];
   }

@@ -16,9 +16,10 @@
 #include "graph/graph_frame.h"
 #include "graph/graphs.h"
 #include "graph/image_canvas.h"
+#include "graph/qt_text.h"
 #include "runtime/decimal_separator.h"
 #include "stats/belt.h"
-#include "stats/confidence_levels.h"
+#include "support/belts.h"
 
 namespace {
 
@@ -32,21 +33,10 @@ struct PlacedText {
   bool title;
 };
 
-rsq::TBeltFields WorkedExample() {
-  rsq::TBeltFields belt;
-  rsq::SetDeviates(belt);
-  rsq::SetDefaultInputs(belt);
-  rsq::PrepareBelt(belt);
-  for (int i = 1; i <= rsq::kLevelCount; ++i) rsq::ComputeLevel(belt, i);
-  return belt;
-}
-
-std::string LevelLabel(int row) {
-  return std::string(rsq::ConfidenceLevels.at(static_cast<size_t>(row - 1)).label);
-}
+rsq::Belt WorkedExample() { return rsq::testing_support::ComputedBelt(0.9, 10); }
 
 std::vector<PlacedText> FrameTexts() {
-  return {{30, 3, QString::fromStdString(std::string(rsq::graph::kGraphTitle)), Qt::black, true},
+  return {{30, 3, rsq::ToQString(rsq::graph::kGraphTitle), Qt::black, true},
           {20, 332, QString::fromStdString(rsq::graph::FooterText()), Qt::black, false}};
 }
 
@@ -90,6 +80,16 @@ void DrawFloor(QImage& image, const std::vector<PlacedText>& texts, const QFont&
   }
 }
 
+void RunFloor(benchmark::State& state, const std::vector<PlacedText>& texts) {
+  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
+  const QFont titleFont = CanvasFont("Arial", 8);
+  const QFont textFont = CanvasFont("Arial", 7);
+  for (auto _ : state) {
+    DrawFloor(image, texts, titleFont, textFont);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 void BM_DrawEmptyGraph(benchmark::State& state) {
   rsq::graph::ImageCanvas canvas;
   for (auto _ : state) {
@@ -99,23 +99,14 @@ void BM_DrawEmptyGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawEmptyGraph);
 
-void BM_EmptyGraphFloor(benchmark::State& state) {
-  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
-  const std::vector<PlacedText> texts = EmptyGraphTexts();
-  const QFont titleFont = CanvasFont("Arial", 8);
-  const QFont textFont = CanvasFont("Arial", 7);
-  for (auto _ : state) {
-    DrawFloor(image, texts, titleFont, textFont);
-    benchmark::DoNotOptimize(image.constBits());
-  }
-}
+void BM_EmptyGraphFloor(benchmark::State& state) { RunFloor(state, EmptyGraphTexts()); }
 BENCHMARK(BM_EmptyGraphFloor);
 
 void BM_DrawBeltGraph(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
   rsq::graph::ImageCanvas canvas;
-  const rsq::TBeltFields belt = WorkedExample();
-  const rsq::graph::LevelLabelSource labels = LevelLabel;
+  const rsq::Belt belt = WorkedExample();
+  const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
     rsq::graph::DrawBeltGraph(canvas, belt, labels);
     benchmark::DoNotOptimize(canvas.Image().constBits());
@@ -126,8 +117,8 @@ BENCHMARK(BM_DrawBeltGraph);
 // The first drawing on a new canvas: no text laid out yet, a new picture.
 void BM_DrawBeltGraphOnNewCanvas(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
-  const rsq::TBeltFields belt = WorkedExample();
-  const rsq::graph::LevelLabelSource labels = LevelLabel;
+  const rsq::Belt belt = WorkedExample();
+  const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
     rsq::graph::ImageCanvas canvas;
     rsq::graph::DrawBeltGraph(canvas, belt, labels);
@@ -138,14 +129,7 @@ BENCHMARK(BM_DrawBeltGraphOnNewCanvas);
 
 void BM_BeltGraphFloor(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
-  QImage image(rsq::graph::kImageWidth, rsq::graph::kImageHeight, QImage::Format_RGB32);
-  const std::vector<PlacedText> texts = BeltGraphTexts();
-  const QFont titleFont = CanvasFont("Arial", 8);
-  const QFont textFont = CanvasFont("Arial", 7);
-  for (auto _ : state) {
-    DrawFloor(image, texts, titleFont, textFont);
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  RunFloor(state, BeltGraphTexts());
 }
 BENCHMARK(BM_BeltGraphFloor);
 

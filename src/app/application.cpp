@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/build_info.h"
-#include "app/main_icon.h"
 #include "app/session_end_watcher.h"
+#include "app/window_common.h"
 
 namespace rsq::app {
 

@@ -18,7 +18,7 @@
 
 #include <QWidget>
 
-#include "app/close_action.h"
+#include "app/handlers.h"
 #include "stats/belt.h"
 
 class QFrame;
@@ -38,7 +38,7 @@ class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
-  const TBeltFields& BeltFields() const { return belt_; }
+  const Belt& BeltFields() const { return belt_; }
 
   void FormCreate(QObject* Sender);
   void Edit1Exit(QObject* Sender);
@@ -77,7 +77,7 @@ class TForm1 : public QWidget {
   EntryBox* Edit2 = nullptr;
   QLabel* Label5 = nullptr;
 
-  TBeltFields belt_;
+  Belt belt_;
 };
 
 // The program's one main window, from its creation on; null before and after.

@@ -8,11 +8,10 @@
 
 #include "app/application.h"
 #include "app/form1.h"
-#include "app/handler_guard.h"
-#include "app/main_icon.h"
-#include "app/memo.h"
-#include "app/window_scale.h"
-#include "graph/program_info.h"
+#include "app/handlers.h"
+#include "app/window_common.h"
+#include "graph/qt_text.h"
+#include "program_info.h"
 
 namespace rsq::app {
 
@@ -36,8 +35,7 @@ constexpr int kFinishButtonBottomGap =
 
 QString MemoText() {
   const auto line = [](int blanks, std::string_view text) {
-    return QString(blanks, QLatin1Char(' ')) +
-           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QString(blanks, QLatin1Char(' ')) + ToQString(text);
   };
   return QStringList{QString(), QStringLiteral("Thank you for the using the R-square calculator"),
                      QString(), line(11, kProgramContactAddress), line(15, kProgramWebAddress)}

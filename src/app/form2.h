@@ -12,7 +12,7 @@
 
 #include <QWidget>
 
-#include "app/close_action.h"
+#include "app/handlers.h"
 
 class QPlainTextEdit;
 class QPushButton;

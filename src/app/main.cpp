@@ -1,9 +1,20 @@
 #include <QApplication>
+#include <array>
 
 #include "app/application.h"
+#include "app/build_info.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "runtime/arithmetic.h"
+
+namespace {
+
+// The executable's version record. Linux executables have no version resource, so the record
+// stands in a section of its own: `readelf -p .rsq_version R-square` shows it.
+[[gnu::used, gnu::section(".rsq_version")]] constexpr std::array kRecord =
+    std::to_array(rsq::app::kVersionRecord);
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // 1. The runtime's start-up, then Qt's, which also initialises its application object; ours

@@ -74,7 +74,7 @@ void DrawXTicks(Canvas& canvas, const BeltScale& scale) {
 
 // One segment of each limit line per pair of neighbouring levels; the x of a level comes from
 // its label in the results grid.
-void DrawBelt(Canvas& canvas, const BeltScale& scale, const TBeltTable& table,
+void DrawBelt(Canvas& canvas, const BeltScale& scale, const BeltLimits& table,
               const LevelLabelSource& levelLabel) {
   for (int32_t i = kFirstDrawnLevel; i < kLastDrawnLevel; ++i) {
     const int32_t x1 = XOfPercentage(scale, StringToFloat(levelLabel(i)));
@@ -120,7 +120,7 @@ void DrawLegends(Canvas& canvas) {
 
 }  // namespace
 
-void DrawBeltGraph(Canvas& canvas, const TBeltFields& belt, const LevelLabelSource& levelLabel) {
+void DrawBeltGraph(Canvas& canvas, const Belt& belt, const LevelLabelSource& levelLabel) {
   DrawGraphFrame(canvas, kDarkBlue);
   const BeltScale scale = FitBeltScale(belt);
   DrawAxes(canvas);

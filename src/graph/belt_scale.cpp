@@ -21,7 +21,7 @@ int32_t YMinOfLimit(double lowerLimit) {
   return RangeChecked32(Round(Extended{Hundredfold(lowerLimit)} - 0.5L));
 }
 
-BeltScale FitBeltScale(const TBeltFields& belt) {
+BeltScale FitBeltScale(const Belt& belt) {
   constexpr int kWidestLevel = 6;
   BeltScale scale;
   scale.YMax = YMaxOfLimit(belt.BeltTable.UpperRSquare[kWidestLevel]);

@@ -42,7 +42,7 @@ int32_t YMaxOfLimit(double upperLimit);
 int32_t YMinOfLimit(double lowerLimit);
 
 // The fixed parameters, then YMax from the upper and YMin from the lower limit of level 6.
-BeltScale FitBeltScale(const TBeltFields& belt);
+BeltScale FitBeltScale(const Belt& belt);
 
 // 50 + Round((p - XMin) * PlotWidth / (XMax - XMin)): 50 % on the y axis, 100 % at x = 350.
 int32_t XOfPercentage(const BeltScale& scale, double percentage);

@@ -14,6 +14,10 @@
 
 namespace rsq::graph {
 
+// The size of the graph image, which the drawings fill and the window shows.
+inline constexpr int kImageWidth = 385;
+inline constexpr int kImageHeight = 353;
+
 struct Rgb {
   uint8_t red = 0;
   uint8_t green = 0;

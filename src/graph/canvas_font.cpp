@@ -1,8 +1,9 @@
 #include "graph/canvas_font.h"
 
-#include <QString>
 #include <algorithm>
 #include <cstdint>
+
+#include "graph/qt_text.h"
 
 namespace rsq::graph {
 
@@ -21,7 +22,7 @@ int PointsToPixels(int points) {
 }
 
 QFont CanvasFont(std::string_view name, int points) {
-  QFont font(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  QFont font(ToQString(name));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PointsToPixels(points));
   font.setHintingPreference(QFont::PreferFullHinting);

@@ -2,7 +2,7 @@
 
 #include "graph/graph_colors.h"
 #include "graph/graphs.h"
-#include "graph/program_info.h"
+#include "program_info.h"
 
 namespace rsq::graph {
 

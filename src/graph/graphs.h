@@ -10,9 +10,6 @@
 
 namespace rsq::graph {
 
-inline constexpr int kImageWidth = 385;
-inline constexpr int kImageHeight = 353;
-
 // The frame, the placeholder text and the axes.
 void DrawEmptyGraph(Canvas& canvas);
 
@@ -22,6 +19,6 @@ using LevelLabelSource = std::function<std::string(int row)>;
 // The belt of levels 1 to 6 from BeltTable and RSquareValue; the x of each level comes from its
 // label, converted with StringToFloat. A fault ends the drawing where it happens, leaving the
 // picture as far as it was drawn.
-void DrawBeltGraph(Canvas& canvas, const TBeltFields& belt, const LevelLabelSource& levelLabel);
+void DrawBeltGraph(Canvas& canvas, const Belt& belt, const LevelLabelSource& levelLabel);
 
 }  // namespace rsq::graph

@@ -4,11 +4,9 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPointF>
-#include <QRegion>
 #include <algorithm>
 #include <limits>
 
-#include "graph/graphs.h"
 #include "graph/line_pixels.h"
 
 namespace rsq::graph {
@@ -33,10 +31,7 @@ ImageCanvas::ImageCanvas()
   textShapes_.SelectFont(fontName_, fontPoints_);
 }
 
-const QImage& ImageCanvas::Image() const {
-  PaintWaitingFills();
-  return image_;
-}
+const QImage& ImageCanvas::Image() const { return image_; }
 
 void ImageCanvas::SetBrushColor(Rgb color) { brushColor_ = ToQRgb(color); }
 
@@ -52,7 +47,7 @@ void ImageCanvas::SetFontSize(int points) {
 
 void ImageCanvas::SetFontColor(Rgb color) { fontColor_ = ToQRgb(color); }
 
-void ImageCanvas::SetPenStyle(PenStyle style) { penStyle_ = style; }
+void ImageCanvas::SetPenStyle(PenStyle /*style*/) {}
 
 void ImageCanvas::SetPenColor(Rgb color) { penColor_ = ToQRgb(color); }
 
@@ -62,14 +57,12 @@ void ImageCanvas::SetPenWidth(int width) {
 }
 
 void ImageCanvas::FillRect(int left, int top, int right, int bottom) {
-  const QRect area = Clipped(left, top, right, bottom);
-  if (!area.isEmpty()) NoteCoveredArea({area, brushColor_, true});
+  FillClipped(left, top, right, bottom, brushColor_);
 }
 
 void ImageCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
 
 void ImageCanvas::LineTo(int x, int y) {
-  PaintWaitingFills();
   if (penWidth_ == 1) {
     PlotThinLine(x, y);
   } else {
@@ -88,8 +81,6 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
   const int64_t right = int64_t{x} + shape.width;
   const QRect box = Clipped(x, y, right, int64_t{y} + textShapes_.Height());
   if (!box.isEmpty()) {
-    // Noted first: should the waiting fills be painted now, they must go beneath the text.
-    NoteCoveredArea({box, brushColor_, false});
     QPainter painter(&image_);
     painter.fillRect(box, QColor(brushColor_));
     // The glyphs stay inside their box, as the box hides what lies beneath them.
@@ -104,28 +95,6 @@ int ImageCanvas::TextWidth(std::string_view text) { return textShapes_.ShapeOf(t
 
 // Every text of a font is as high as the font's ascent and descent together.
 int ImageCanvas::TextHeight(std::string_view) { return textShapes_.Height(); }
-
-void ImageCanvas::NoteCoveredArea(const CoveredArea& covered) {
-  // A long list would make painting it slow.
-  constexpr size_t kMostCoveredAreas = 32;
-  if (coveredAreas_.size() >= kMostCoveredAreas) PaintWaitingFills();
-  // A text's box only matters to fills that wait.
-  if (covered.waitingFill || !coveredAreas_.empty()) coveredAreas_.push_back(covered);
-}
-
-void ImageCanvas::PaintWaitingFills() const {
-  if (coveredAreas_.empty()) return;
-  QPainter painter(&image_);
-  for (auto fill = coveredAreas_.begin(); fill != coveredAreas_.end(); ++fill) {
-    if (!fill->waitingFill) continue;
-    QRegion uncovered(fill->area);
-    for (auto later = fill + 1; later != coveredAreas_.end() && !uncovered.isEmpty(); ++later) {
-      uncovered -= later->area;
-    }
-    for (const QRect& part : uncovered) painter.fillRect(part, QColor(fill->fillColor));
-  }
-  coveredAreas_.clear();
-}
 
 QRect ImageCanvas::Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
   const int x0 = static_cast<int>(std::max<int64_t>(left, 0));

@@ -2,10 +2,9 @@
 
 // The canvas of the graph image: a 385 x 353 picture in memory that the window shows. Lines are
 // written straight into the pixels by our own rasterizer, for the end-pixel rule; fills and text
-// go through Qt's painter and font engine. Everything is clipped to the picture. A fill is
-// painted late, only where nothing drawn after it covers it; the picture is the same as if it
-// were painted at once. A new canvas is white, with a white brush, a black solid pen one pixel
-// wide and black 8-point "Arial".
+// go through Qt's painter and font engine. Everything is clipped to the picture. A new canvas is
+// white, with a white brush, a black solid pen one pixel wide and black 8-point "Arial". There
+// is one pen style, solid.
 
 #include <QImage>
 #include <QPoint>
@@ -13,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "graph/canvas.h"
 #include "graph/text_shapes.h"
@@ -44,17 +42,6 @@ class ImageCanvas final : public Canvas {
   int TextHeight(std::string_view text) override;
 
  private:
-  // An area that a fill colours or a text's box covers, in drawing order. A fill waits here
-  // until a line is drawn or the picture is read, and then colours only what no later fill
-  // or text box covers: the nested fills of a drawing's frame cost about one fill.
-  struct CoveredArea {
-    QRect area;
-    QRgb fillColor;
-    bool waitingFill;
-  };
-
-  void NoteCoveredArea(const CoveredArea& covered);
-  void PaintWaitingFills() const;
   // The part of the rectangle (right and bottom edges excluded) that lies in the picture.
   QRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
   void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb color);
@@ -63,12 +50,10 @@ class ImageCanvas final : public Canvas {
   // The dot of a wider pen at a pixel of its line.
   void PlotWideDot(int x, int y);
 
-  mutable QImage image_;
-  mutable std::vector<CoveredArea> coveredAreas_;
+  QImage image_;
   QRgb brushColor_;
   QRgb penColor_;
   int penWidth_ = 1;
-  PenStyle penStyle_ = PenStyle::Solid;
   std::string fontName_ = "Arial";
   int fontPoints_ = 8;
   QRgb fontColor_;

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 #include "graph/canvas_font.h"
+#include "graph/qt_text.h"
 
 namespace rsq::graph {
 
@@ -14,7 +15,7 @@ constexpr size_t kMostShapesPerFont = 512;
 constexpr size_t kMostFonts = 16;
 
 TextShapes::Shape LayOut(const QFont& font, std::string_view text) {
-  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QString string = ToQString(text);
   QTextLayout layout(string, font);
   layout.beginLayout();
   layout.createLine();
@@ -30,10 +31,6 @@ void TextShapes::SelectFont(std::string_view name, int points) {
   selectedPoints_ = points;
   selected_ = nullptr;
 }
-
-const QFont& TextShapes::Font() { return Selected().font; }
-
-int TextShapes::Ascent() { return Selected().ascent; }
 
 int TextShapes::Height() { return Selected().height; }
 
@@ -58,7 +55,7 @@ TextShapes::FontShapes& TextShapes::Selected() {
   const QFont font = CanvasFont(selectedName_, selectedPoints_);
   const QFontMetrics metrics(font);
   fonts_.push_back(std::make_unique<FontShapes>(
-      FontShapes{selectedName_, selectedPoints_, font, metrics.ascent(), metrics.height(), {}}));
+      FontShapes{selectedName_, selectedPoints_, font, metrics.height(), {}}));
   selected_ = fonts_.back().get();
   return *selected_;
 }

@@ -25,8 +25,6 @@ class TextShapes {
   // The font that later calls refer to.
   void SelectFont(std::string_view name, int points);
 
-  const QFont& Font();
-  int Ascent();
   // Ascent and descent together, the same for every text.
   int Height();
   const Shape& ShapeOf(std::string_view text);
@@ -36,7 +34,6 @@ class TextShapes {
     std::string name;
     int points;
     QFont font;
-    int ascent;
     int height;
     std::map<std::string, Shape, std::less<>> shapes;
   };

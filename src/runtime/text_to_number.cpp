@@ -2,7 +2,6 @@
 
 #include <locale.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -68,7 +67,6 @@ Extended TextToExtended(std::string_view text, char separator) {
   scan.SkipSpaces();
   if (!scan.AtEnd()) throw EConvertError::InvalidFloat(text);
 
-  errno = 0;
   Extended value = strtold_l(normal.c_str(), nullptr, CLocale());
   if (std::isinf(value)) throw EConvertError::InvalidFloat(text);
   return value;

@@ -5,18 +5,18 @@
 
 namespace rsq {
 
-void SetDefaultInputs(TBeltFields& belt) {
+void SetDefaultInputs(Belt& belt) {
   belt.RSquareValue = kDefaultRSquareValue;
   belt.NumberOfData = kDefaultNumberOfData;
 }
 
-void SetDeviates(TBeltFields& belt) {
+void SetDeviates(Belt& belt) {
   for (const ConfidenceLevel& level : ConfidenceLevels) {
     belt.Deviates[level.number] = level.deviate;
   }
 }
 
-void PrepareBelt(TBeltFields& belt) {
+void PrepareBelt(Belt& belt) {
   belt.RValue = ToDouble(CheckedSqrt(belt.RSquareValue));
 
   Extended r = belt.RValue;
@@ -36,8 +36,8 @@ double Squared(double r) {
 
 }  // namespace
 
-void ComputeLevel(TBeltFields& belt, int i) {
-  TBeltTable& table = belt.BeltTable;
+void ComputeLevel(Belt& belt, int i) {
+  BeltLimits& table = belt.BeltTable;
   Extended margin = static_cast<Extended>(belt.Deviates[i]) * belt.ZStdError;
   table.LowerZ[i] = ToDouble(belt.ZValue - margin);
   table.UpperZ[i] = ToDouble(margin + belt.ZValue);

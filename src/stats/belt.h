@@ -5,7 +5,7 @@
 //
 // Precision matters to the last shown digit: intermediates are extended (x87, 64-bit
 // significand) and a value is rounded to double exactly where it is stored in a field of
-// TBeltFields; the next step reads it back as that double.
+// Belt; the next step reads it back as that double.
 //
 //   RSquareValue 0.9, NumberOfData 10:
 //     RValue 0.948683..., ZValue 1.818446..., ZStdError 0.377964...
@@ -24,7 +24,7 @@ namespace rsq {
 
 // Eight doubles in slots 1 to 8; any other index raises ERangeError. Slot 8 is never used
 // and stays 0.0.
-class TSlots {
+class Slots {
  public:
   static constexpr int kFirst = 1;
   static constexpr int kLast = 8;
@@ -42,39 +42,39 @@ class TSlots {
   std::array<double, kLast> values_{};
 };
 
-struct TBeltTable {
-  TSlots LowerRSquare;
-  TSlots UpperRSquare;
-  TSlots LowerZ;
-  TSlots UpperZ;
+struct BeltLimits {
+  Slots LowerRSquare;
+  Slots UpperRSquare;
+  Slots LowerZ;
+  Slots UpperZ;
 };
 
 // The inputs and results of the computation, in the order the main window declares them.
 // All zero on construction.
-struct TBeltFields {
+struct Belt {
   int32_t NumberOfData = 0;
   double ZStdError = 0;
   double RValue = 0;
   double RSquareValue = 0;
   double ZValue = 0;
-  TSlots Deviates;
-  TBeltTable BeltTable;
+  Slots Deviates;
+  BeltLimits BeltTable;
 };
 
 inline constexpr double kDefaultRSquareValue = 0.9;
 inline constexpr int32_t kDefaultNumberOfData = 10;
 
 // The inputs back to their defaults (0.9 and 10).
-void SetDefaultInputs(TBeltFields& belt);
+void SetDefaultInputs(Belt& belt);
 // Deviates[1..7] from the confidence levels.
-void SetDeviates(TBeltFields& belt);
+void SetDeviates(Belt& belt);
 
 // Writes RValue, ZValue and ZStdError from RSquareValue and NumberOfData, in that order; a fault
 // leaves the fields written before it with their new values.
-void PrepareBelt(TBeltFields& belt);
+void PrepareBelt(Belt& belt);
 
 // Writes LowerZ, UpperZ, LowerRSquare and UpperRSquare of level i (1 to 7).
-void ComputeLevel(TBeltFields& belt, int i);
+void ComputeLevel(Belt& belt, int i);
 
 // tanh(x) as (e^2x - 1) / (e^2x + 1), in extended.
 Extended ZToR(double x);

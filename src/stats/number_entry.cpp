@@ -26,12 +26,12 @@ std::optional<std::string_view> NumberOfDataRefusal(int32_t numberOfData) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> TakeOverRSquare(TBeltFields& belt, std::string_view text) {
+std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text) {
   belt.RSquareValue = StringToFloat(text);
   return RSquareRefusal(belt.RSquareValue);
 }
 
-std::optional<std::string_view> TakeOverNumberOfData(TBeltFields& belt, std::string_view text) {
+std::optional<std::string_view> TakeOverNumberOfData(Belt& belt, std::string_view text) {
   belt.NumberOfData = TextToInt(text);
   return NumberOfDataRefusal(belt.NumberOfData);
 }

@@ -39,8 +39,8 @@ std::optional<std::string_view> NumberOfDataRefusal(int32_t numberOfData);
 
 // Converts the text, stores it in RSquareValue and tests it. A conversion error escapes with
 // nothing stored. A refused value stays stored: the caller shows the message and resets.
-std::optional<std::string_view> TakeOverRSquare(TBeltFields& belt, std::string_view text);
+std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text);
 // The same for NumberOfData; a refused count stays stored.
-std::optional<std::string_view> TakeOverNumberOfData(TBeltFields& belt, std::string_view text);
+std::optional<std::string_view> TakeOverNumberOfData(Belt& belt, std::string_view text);
 
 }  // namespace rsq

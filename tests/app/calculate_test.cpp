@@ -10,7 +10,7 @@
 #include "graph/graphs.h"
 #include "graph/image_canvas.h"
 #include "runtime/decimal_separator.h"
-#include "stats/confidence_levels.h"
+#include "support/belts.h"
 #include "window_test.h"
 
 namespace rsq::app::uitest {
@@ -20,16 +20,9 @@ using CalculateTest = WindowTest;
 
 // The belt graph drawn straight from the computation, with the labels of the confidence levels.
 QImage BeltPicture(double rSquare, int32_t numberOfData) {
-  TBeltFields belt;
-  belt.RSquareValue = rSquare;
-  belt.NumberOfData = numberOfData;
-  SetDeviates(belt);
-  PrepareBelt(belt);
-  for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
   graph::ImageCanvas canvas;
-  graph::DrawBeltGraph(canvas, belt, [](int row) {
-    return std::string(ConfidenceLevels[static_cast<size_t>(row - 1)].label);
-  });
+  graph::DrawBeltGraph(canvas, testing_support::ComputedBelt(rSquare, numberOfData),
+                       testing_support::LevelLabel);
   return canvas.Image();
 }
 

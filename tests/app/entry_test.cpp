@@ -1,7 +1,9 @@
-// Typed values taken over when the focus leaves a box: refusals, conversion errors, and what the
-// change and exit events do.
+// Typed values taken over when the focus leaves a box: refusals, conversion errors, what the
+// change and exit events do, and the separator read again on a change of the regional settings.
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,13 +123,8 @@ TEST_F(EntryTest, ACharacterTypedAfterACalculationResetsTheResults) {
     QTest::mouseClick(&box, Qt::LeftButton);
     PressKey(Qt::Key_End);
     PressKey(Qt::Key_5);
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
-    EXPECT_FALSE(Grid1().isEnabled());
-    EXPECT_FALSE(Image1().isEnabled());
-    EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
     // Stored values change only when the focus leaves the box.
-    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
-    EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+    ExpectResetStateWithDefaultsStored();
   }
 }
 
@@ -258,6 +255,49 @@ TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
   Enter(Edit1(), "0,5");
   EXPECT_EQ(TakeOneBoxText(), "'0,5' is not a valid floating point value.");
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
+}
+
+// Sets an environment variable for the length of a test.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnvironment() {
+    if (wasSet_) {
+      qputenv(name_, saved_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray saved_;
+  bool wasSet_;
+};
+
+TEST_F(EntryTest, AChangeOfTheRegionalSettingsReadsTheSeparatorAgain) {
+  const QByteArray localeDirectory = RSQ_TEST_LOCPATH;
+  if (!QDir(QString::fromUtf8(localeDirectory + "/de_DE.UTF-8")).exists()) {
+    GTEST_SKIP() << "no locale with a decimal comma in " << localeDirectory.constData();
+  }
+  {
+    ScopedEnvironment path("LOCPATH", localeDirectory);
+    ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &localeChange);
+    EXPECT_EQ(DecimalSeparator(), ',');
+    Enter(Edit1(), "0,75");
+    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.75);
+  }
+  {
+    ScopedEnvironment all("LC_ALL", "C");
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &localeChange);
+    EXPECT_EQ(DecimalSeparator(), '.');
+  }
 }
 
 }  // namespace

@@ -23,9 +23,10 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/graph_view.h"
-#include "app/main_icon.h"
 #include "app/results_grid.h"
+#include "app/window_common.h"
 #include "modal_box_watcher.h"
+#include "support/window_driver.h"
 #include "window_test.h"  // readable QStrings in failure messages
 
 namespace rsq::app {
@@ -36,12 +37,8 @@ using namespace std::chrono_literals;
 // What the event loop returns when nothing ended it before the test gave up waiting.
 constexpr int kStillRunning = 99;
 
-template <typename Control>
-Control& Find(QWidget* window, const char* name) {
-  auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *control;
-}
+using testing_support::Find;
+using testing_support::PressKey;
 
 QImage IconImage(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
 
@@ -97,40 +94,23 @@ class LifecycleTest : public testing::Test {
   static int RunEventLoopBriefly() { return RunEventLoop(200ms); }
   static int RunEventLoopToItsEnd() { return RunEventLoop(5s); }
 
-  static QPlainTextEdit& ClosingMemo() { return Find<QPlainTextEdit>(Form2, "Memo1"); }
-  static QPushButton& FinishButton() { return Find<QPushButton>(Form2, "FinishButton"); }
-  static ResultsGrid& Grid1() { return Find<ResultsGrid>(Form1, "Grid1"); }
-
-  static void PressKey(Qt::Key key) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key);
-  }
+  static QPlainTextEdit& ClosingMemo() { return Find<QPlainTextEdit>(*Form2, "Memo1"); }
+  static QPushButton& FinishButton() { return Find<QPushButton>(*Form2, "FinishButton"); }
+  static ResultsGrid& Grid1() { return Find<ResultsGrid>(*Form1, "Grid1"); }
 
   // Types into an entry box of the main window and leaves it with a click into its memo.
   static void Enter(const char* box, const QString& text) {
-    auto& edit = Find<EntryBox>(Form1, box);
-    QTest::mouseClick(&edit, Qt::LeftButton);
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&edit, text);
-    QTest::mouseClick(Find<QPlainTextEdit>(Form1, "Memo1").viewport(), Qt::LeftButton);
+    testing_support::TypeInto(Find<EntryBox>(*Form1, box), text);
+    testing_support::ClickMemo(*Form1);
   }
 
   static void Calculate(const QString& rSquare, const QString& numberOfData) {
     Enter("Edit1", rSquare);
     Enter("Edit2", numberOfData);
-    QTest::mouseClick(&Find<QPushButton>(Form1, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(&Find<QPushButton>(*Form1, "Button1"), Qt::LeftButton);
   }
 
-  static QStringList GridTexts() {
-    QStringList texts;
-    for (int row = 0; row < ResultsGrid::kRowCount; ++row) {
-      for (int column = 0; column < ResultsGrid::kColumnCount; ++column) {
-        texts << Grid1().Cell(column, row);
-      }
-    }
-    return texts;
-  }
+  static testing_support::GridTexts GridTexts() { return testing_support::GridTextsOf(Grid1()); }
 
   std::unique_ptr<TApplication> program_;
   uitest::ModalBoxWatcher boxes_;
@@ -160,16 +140,16 @@ TEST_F(LifecycleTest, RunShowsOnlyTheMainWindowAndBothWindowsCarryTheIcon) {
 TEST_F(LifecycleTest, ACloseRequestKeepsTheMainWindowAsItWasAndOffersTheClosingWindow) {
   StartAndShowMainWindow();
   Calculate("0.9", "10");
-  const QStringList grid = GridTexts();
-  const QImage graph = Find<GraphView>(Form1, "Image1").Picture();
+  const testing_support::GridTexts grid = GridTexts();
+  const QImage graph = Find<GraphView>(*Form1, "Image1").Picture();
   ASSERT_EQ(Grid1().Cell(1, 1), "   0.839");
 
   EXPECT_FALSE(RequestClose(*Form1));
 
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_EQ(GridTexts(), grid);
-  EXPECT_EQ(Find<GraphView>(Form1, "Image1").Picture(), graph);
-  EXPECT_EQ(Find<EntryBox>(Form1, "Edit1").text(), "0.9");
+  EXPECT_EQ(Find<GraphView>(*Form1, "Image1").Picture(), graph);
+  EXPECT_EQ(Find<EntryBox>(*Form1, "Edit1").text(), "0.9");
   ASSERT_TRUE(Form2->isVisible());
   EXPECT_TRUE(QTest::qWaitForWindowActive(Form2));
   EXPECT_EQ(QApplication::focusWidget(), &ClosingMemo());

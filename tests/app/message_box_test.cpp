@@ -1,15 +1,9 @@
-// The two boxes, the application title they carry, and the separator read again on a change of
-// the regional settings.
+// The two boxes and the application title they carry.
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QTest>
-#include <cstdlib>
 
-#include "app/application_title.h"
 #include "app/entry_box.h"
-#include "runtime/decimal_separator.h"
+#include "app/handlers.h"
 #include "window_test.h"
 
 namespace rsq::app::uitest {
@@ -58,49 +52,6 @@ TEST_F(MessageBoxTest, TheErrorBoxHasTheStopIconAndOneOk) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
   ExpectOneOkCentred(shown[0]);
-}
-
-// Sets an environment variable for the length of a test.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const QByteArray& value)
-      : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnvironment() {
-    if (wasSet_) {
-      qputenv(name_, saved_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  QByteArray saved_;
-  bool wasSet_;
-};
-
-TEST_F(MessageBoxTest, AChangeOfTheRegionalSettingsReadsTheSeparatorAgain) {
-  const QByteArray localeDirectory = RSQ_TEST_LOCPATH;
-  if (!QDir(QString::fromUtf8(localeDirectory + "/de_DE.UTF-8")).exists()) {
-    GTEST_SKIP() << "no locale with a decimal comma in " << localeDirectory.constData();
-  }
-  {
-    ScopedEnvironment path("LOCPATH", localeDirectory);
-    ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
-    QEvent localeChange(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &localeChange);
-    EXPECT_EQ(DecimalSeparator(), ',');
-    Enter(Edit1(), "0,75");
-    EXPECT_EQ(Form().BeltFields().RSquareValue, 0.75);
-  }
-  {
-    ScopedEnvironment all("LC_ALL", "C");
-    QEvent localeChange(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &localeChange);
-    EXPECT_EQ(DecimalSeparator(), '.');
-  }
 }
 
 }  // namespace

@@ -22,12 +22,7 @@ TEST_F(StartTest, OpensInTheResetStateWithTheDefaults) {
   EXPECT_EQ(Form().windowTitle(), "R-square calculator");
   EXPECT_TRUE(Edit1().text().isEmpty());
   EXPECT_TRUE(Edit2().text().isEmpty());
-  EXPECT_EQ(GridTextsNow(), ResetGridTexts());
-  EXPECT_FALSE(Grid1().isEnabled());
-  EXPECT_FALSE(Image1().isEnabled());
-  EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
-  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
-  EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+  ExpectResetStateWithDefaultsStored();
   for (int i = 1; i <= 7; ++i) EXPECT_NE(Form().BeltFields().Deviates[i], 0.0) << i;
   EXPECT_EQ(QApplication::focusWidget(), Form().findChild<QPlainTextEdit*>("Memo1"));
 }

@@ -1,7 +1,6 @@
 #include "window_test.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,16 +11,7 @@
 #include "graph/image_canvas.h"
 
 namespace rsq::app::uitest {
-namespace {
-
-template <typename Control>
-Control& Find(TForm1& form, const char* name) {
-  auto* control = form.findChild<Control*>(QString::fromLatin1(name));
-  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *control;
-}
-
-}  // namespace
+using testing_support::Find;
 
 void WindowTest::SetUp() {
   form_ = std::make_unique<TForm1>();
@@ -50,16 +40,7 @@ void WindowTest::WaitUntilActive() {
 }
 
 void WindowTest::TypeInto(EntryBox& box, const QString& text) {
-  WaitUntilActive();
-  QTest::mouseClick(&box, Qt::LeftButton);
-  WaitUntilActive();  // leaving the box before may have shown a box
-  ASSERT_EQ(QApplication::focusWidget(), &box);
-  QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty()) {
-    QTest::keyClick(&box, Qt::Key_Delete);
-  } else {
-    QTest::keyClicks(&box, text);
-  }
+  testing_support::TypeInto(box, text, [this] { WaitUntilActive(); });
 }
 
 void WindowTest::Enter(EntryBox& box, const QString& text) {
@@ -69,14 +50,12 @@ void WindowTest::Enter(EntryBox& box, const QString& text) {
 
 void WindowTest::ClickMemo() {
   WaitUntilActive();
-  QTest::mouseClick(Find<QPlainTextEdit>(*form_, "Memo1").viewport(), Qt::LeftButton);
+  testing_support::ClickMemo(*form_);
 }
 
 void WindowTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   WaitUntilActive();
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr);
-  QTest::keyClick(target, key, modifiers);
+  testing_support::PressKey(key, modifiers);
 }
 
 void WindowTest::ClickCalculate() {
@@ -100,19 +79,20 @@ QString WindowTest::TakeOneBoxText() {
   return shown.empty() ? QString() : shown.front().text;
 }
 
-GridTexts WindowTest::GridTextsNow() {
-  GridTexts texts(ResultsGrid::kRowCount, std::vector<QString>(ResultsGrid::kColumnCount));
-  for (int row = 0; row < ResultsGrid::kRowCount; ++row) {
-    for (int column = 0; column < ResultsGrid::kColumnCount; ++column) {
-      texts[static_cast<size_t>(row)][static_cast<size_t>(column)] = Grid1().Cell(column, row);
-    }
-  }
-  return texts;
-}
+GridTexts WindowTest::GridTextsNow() { return testing_support::GridTextsOf(Grid1()); }
 
 QImage WindowTest::ShownPicture() {
   const QImage& picture = Image1().Picture();
   return Image1().grab(picture.rect()).toImage().convertToFormat(picture.format());
+}
+
+void WindowTest::ExpectResetStateWithDefaultsStored() {
+  EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+  EXPECT_FALSE(Grid1().isEnabled());
+  EXPECT_FALSE(Image1().isEnabled());
+  EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
+  EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
+  EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
 }
 
 GridTexts WindowTest::ResetGridTexts() {

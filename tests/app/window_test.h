@@ -13,6 +13,7 @@
 
 #include "app/form1.h"
 #include "modal_box_watcher.h"
+#include "support/window_driver.h"
 
 class QLineEdit;
 class QPushButton;
@@ -30,8 +31,7 @@ class ResultsGrid;
 
 namespace rsq::app::uitest {
 
-// The texts of all cells, row by row: cells[row][column].
-using GridTexts = std::vector<std::vector<QString>>;
+using testing_support::GridTexts;
 
 class WindowTest : public testing::Test {
  protected:
@@ -66,6 +66,10 @@ class WindowTest : public testing::Test {
   GridTexts GridTextsNow();
   // The graph as the control shows it on screen.
   QImage ShownPicture();
+
+  // What an edit leaves and the window starts with: the grid reset and disabled, the graph empty
+  // and disabled, and the default values stored.
+  void ExpectResetStateWithDefaultsStored();
 
   static GridTexts ResetGridTexts();
   static QImage EmptyGraphPicture();

@@ -10,6 +10,7 @@
 #include "picture_test.h"
 #include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
+#include "support/belts.h"
 
 namespace rsq::graph {
 namespace {
@@ -27,8 +28,8 @@ constexpr testing::TextLook kWhiteLabel{7, kWhite, kDarkBlue};
 class BeltGraphTest : public testing::PictureTest {
  protected:
   void Draw(double rSquare, int32_t numberOfData) {
-    belt = testing::ComputedBelt(rSquare, numberOfData);
-    DrawBeltGraph(canvas, belt, testing::GridLevelLabels());
+    belt = testing_support::ComputedBelt(rSquare, numberOfData);
+    DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
   }
 
   // Label k ends 6 pixels left of the y axis and is centred on the row of tick k.
@@ -53,7 +54,7 @@ class BeltGraphTest : public testing::PictureTest {
     EXPECT_NE(PixelAt(picture, vertices[5].first, vertices[5].second), color);
   }
 
-  TBeltFields belt;
+  Belt belt;
 };
 
 TEST_F(BeltGraphTest, FrameAxesAndTicksOfTheWorkedExample) {
@@ -169,9 +170,9 @@ TEST_F(BeltGraphTest, CommaSeparatorSwitchesToAPointDuringTheFirstGraph) {
 // each line stand, nothing after them is drawn.
 TEST_F(BeltGraphTest, LabelThatDoesNotConvertEndsTheDrawing) {
   SetDecimalSeparator('/');
-  belt = testing::ComputedBelt(0.9, 10);
+  belt = testing_support::ComputedBelt(0.9, 10);
   try {
-    DrawBeltGraph(canvas, belt, testing::GridLevelLabels());
+    DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
     FAIL() << "no conversion error";
   } catch (const EConvertError& error) {
     EXPECT_EQ(error.Message(), "'97.5' is not a valid floating point value");
@@ -191,11 +192,11 @@ TEST_F(BeltGraphTest, LabelThatDoesNotConvertEndsTheDrawing) {
 // Bounds 2 and -2^31 are each fine, their difference is not: the first y label fails after
 // its tick is drawn.
 TEST_F(BeltGraphTest, OverflowingScaleEndsTheDrawingAtTheFirstYLabel) {
-  belt = testing::ComputedBelt(0.9, 10);
+  belt = testing_support::ComputedBelt(0.9, 10);
   belt.BeltTable.UpperRSquare[6] = 0.01;
   belt.BeltTable.LowerRSquare[6] = -21474836.48;
   ASSERT_EQ(YMinOfLimit(belt.BeltTable.LowerRSquare[6]), -2147483647 - 1);
-  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing::GridLevelLabels()), EIntOverflow);
+  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing_support::LevelLabel), EIntOverflow);
   const QImage& picture = canvas.Image();
   EXPECT_EQ(CountPixels(picture, QRect(50, 51, 1, 230), kWhite), 230);
   EXPECT_EQ(CountPixels(picture, QRect(47, 50, 3, 1), kWhite), 3);
@@ -204,12 +205,12 @@ TEST_F(BeltGraphTest, OverflowingScaleEndsTheDrawingAtTheFirstYLabel) {
 
 // Equal bounds divide by zero at the first point of the belt, after every tick label.
 TEST_F(BeltGraphTest, EqualBoundsEndTheDrawingAtTheFirstPoint) {
-  belt = testing::ComputedBelt(0.9, 10);
+  belt = testing_support::ComputedBelt(0.9, 10);
   for (int i = 1; i <= 7; ++i) {
     belt.BeltTable.LowerRSquare[i] = 0.5;
     belt.BeltTable.UpperRSquare[i] = 0.5;
   }
-  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing::GridLevelLabels()), EInvalidOp);
+  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing_support::LevelLabel), EInvalidOp);
   ExpectYLabels(
       {"0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50"});
   EXPECT_TRUE(ShowsTextAt(canvas.Image(), 342, 292, "100", kWhiteLabel));

@@ -5,6 +5,7 @@
 #include "picture_test.h"
 #include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
+#include "support/belts.h"
 
 namespace rsq::graph {
 namespace {
@@ -40,10 +41,10 @@ TEST(BeltScale, YMinRoundsTheHundredfoldLowerLimitMinusAHalf) {
 }
 
 TEST(BeltScale, FittedToTheNinetyNinePercentLimits) {
-  const BeltScale scale = FitBeltScale(testing::ComputedBelt(0.9, 10));
+  const BeltScale scale = FitBeltScale(testing_support::ComputedBelt(0.9, 10));
   EXPECT_EQ(scale.YMax, 99);
   EXPECT_EQ(scale.YMin, 47);
-  const BeltScale other = FitBeltScale(testing::ComputedBelt(0.5, 30));
+  const BeltScale other = FitBeltScale(testing_support::ComputedBelt(0.5, 30));
   EXPECT_EQ(other.YMax, 78);
   EXPECT_EQ(other.YMin, 13);
   EXPECT_EQ(other.YDivisions, 10);

@@ -5,8 +5,8 @@
 #include "graph/graph_colors.h"
 #include "graph/graph_frame.h"
 #include "graph/graphs.h"
-#include "graph/program_info.h"
 #include "picture_test.h"
+#include "program_info.h"
 
 namespace rsq::graph {
 namespace {

@@ -157,8 +157,8 @@ TEST_F(ImageCanvasTest, TextOutDrawsWhatQtsTextDrawingDraws) {
   EXPECT_TRUE(canvas.Image() == reference);
 }
 
-// Fills are painted late; the picture must still be that of every operation in its order:
-// a fill over an earlier text hides it, a text over an earlier fill shows.
+// The picture is that of every operation in its order: a fill over an earlier text hides it, a
+// text over an earlier fill shows.
 TEST_F(ImageCanvasTest, OverlappingFillsAndTextsEndAsDrawnInOrder) {
   QImage reference(canvas.Image().size(), QImage::Format_RGB32);
   reference.fill(Qt::white);
@@ -184,7 +184,7 @@ TEST_F(ImageCanvasTest, OverlappingFillsAndTextsEndAsDrawnInOrder) {
   fill(kWhite, 100, 0, 120, 300);  // over the middle of the text
   text(20, 332, "R-square calculator");
   fill(kRed, 10, 330, 40, 340);  // over the start of the second text
-  // More than the canvas keeps waiting at a time, the limit reached by fills and by texts.
+  // Many overlapping fills and texts, as a redrawn belt has.
   fill(kWhite, 0, 90, 385, 95);
   for (int i = 0; i < 40; ++i) {
     fill(i % 2 == 0 ? kRed : kGreen, 8 * i, 100 + i, 8 * i + 30, 140 + i);

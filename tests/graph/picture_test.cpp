@@ -4,8 +4,6 @@
 #include <QString>
 #include <sstream>
 
-#include "stats/confidence_levels.h"
-
 namespace rsq::graph::testing {
 
 Rgb PixelAt(const QImage& picture, int x, int y) {
@@ -68,21 +66,6 @@ int CountPixels(const QImage& picture, const QRect& region, Rgb color) {
     }
   }
   return count;
-}
-
-TBeltFields ComputedBelt(double rSquare, int32_t numberOfData) {
-  TBeltFields belt;
-  SetDeviates(belt);
-  belt.RSquareValue = rSquare;
-  belt.NumberOfData = numberOfData;
-  PrepareBelt(belt);
-  for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
-  return belt;
-}
-
-LevelLabelSource GridLevelLabels() {
-  return
-      [](int row) { return std::string(ConfidenceLevels.at(static_cast<size_t>(row - 1)).label); };
 }
 
 }  // namespace rsq::graph::testing

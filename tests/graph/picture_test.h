@@ -1,7 +1,7 @@
 #pragma once
 
 // What the graph tests share: reading pixels, saving every picture a test draws, comparing a
-// region of a picture with a text drawn alone, and computed belts with the grid's labels.
+// region of a picture with a text drawn alone.
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,6 @@ QRect TextBox(int x, int y, std::string_view text, int points);
 
 // Counts the pixels of a colour inside a region.
 int CountPixels(const QImage& picture, const QRect& region, Rgb color);
-
-// The belt as Calculate leaves it: deviates set, all seven levels computed.
-TBeltFields ComputedBelt(double rSquare, int32_t numberOfData);
-
-// Column 0 of the results grid: the labels of the confidence levels.
-LevelLabelSource GridLevelLabels();
 
 // A canvas whose picture is saved when the test ends.
 class PictureTest : public ::testing::Test {

@@ -9,24 +9,13 @@
 
 #include "runtime/errors.h"
 #include "stats/confidence_levels.h"
+#include "support/belts.h"
 
 namespace rsq {
 namespace {
 
-TBeltFields Inputs(double rSquare, int32_t numberOfData) {
-  TBeltFields belt;
-  SetDeviates(belt);
-  belt.RSquareValue = rSquare;
-  belt.NumberOfData = numberOfData;
-  return belt;
-}
-
-TBeltFields Computed(double rSquare, int32_t numberOfData) {
-  TBeltFields belt = Inputs(rSquare, numberOfData);
-  PrepareBelt(belt);
-  for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
-  return belt;
-}
+using testing_support::BeltInputs;
+using testing_support::ComputedBelt;
 
 struct WorkedExample {
   double rSquare;
@@ -77,7 +66,7 @@ const WorkedExample kWorkedExamples[] = {
 
 TEST(Belt, WorkedExamplesGiveTheGridTexts) {
   for (const WorkedExample& example : kWorkedExamples) {
-    TBeltFields belt = Computed(example.rSquare, example.numberOfData);
+    Belt belt = ComputedBelt(example.rSquare, example.numberOfData);
     for (int i = 1; i <= kLevelCount; ++i) {
       SCOPED_TRACE(testing::Message()
                    << "R2 " << example.rSquare << " n " << example.numberOfData << " level " << i);
@@ -88,7 +77,7 @@ TEST(Belt, WorkedExamplesGiveTheGridTexts) {
 }
 
 TEST(Belt, DefaultsGiveTheIntermediates) {
-  TBeltFields belt;
+  Belt belt;
   SetDefaultInputs(belt);
   SetDeviates(belt);
   EXPECT_EQ(belt.RSquareValue, 0.9);
@@ -100,7 +89,7 @@ TEST(Belt, DefaultsGiveTheIntermediates) {
 }
 
 TEST(Belt, DeviatesFillSlotsOneToSevenAndLeaveSlotEight) {
-  TBeltFields belt;
+  Belt belt;
   SetDeviates(belt);
   const double expected[] = {0.6745, 1.15, 1.645, 1.96, 2.241, 2.576, 3.29};
   for (int i = 1; i <= kLevelCount; ++i) EXPECT_EQ(belt.Deviates[i], expected[i - 1]);
@@ -110,7 +99,7 @@ TEST(Belt, DeviatesFillSlotsOneToSevenAndLeaveSlotEight) {
 }
 
 TEST(Belt, NegativeLowerRIsClampedToPositiveZeroBeforeSquaring) {
-  TBeltFields belt = Computed(0.01, 10);
+  Belt belt = ComputedBelt(0.01, 10);
   for (int i = 1; i <= kLevelCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_LT(belt.BeltTable.LowerZ[i], 0.0);
@@ -125,8 +114,8 @@ TEST(Belt, InvariantsHoldAcrossTheAcceptedInputs) {
     double rSquare = 0.0011 + step * (0.998 - 0.0011) / 200;
     for (int32_t n : counts) {
       SCOPED_TRACE(testing::Message() << "R2 " << rSquare << " n " << n);
-      TBeltFields belt = Computed(rSquare, n);
-      const TBeltTable& t = belt.BeltTable;
+      Belt belt = ComputedBelt(rSquare, n);
+      const BeltLimits& t = belt.BeltTable;
       for (int i = 1; i <= kLevelCount; ++i) {
         ASSERT_LT(t.LowerZ[i], belt.ZValue);
         ASSERT_LT(belt.ZValue, t.UpperZ[i]);
@@ -147,15 +136,15 @@ TEST(Belt, InvariantsHoldAcrossTheAcceptedInputs) {
   }
 }
 
-std::vector<uint64_t> Bits(const TBeltFields& belt) {
+std::vector<uint64_t> Bits(const Belt& belt) {
   std::vector<uint64_t> bits = {
       static_cast<uint64_t>(belt.NumberOfData), std::bit_cast<uint64_t>(belt.ZStdError),
       std::bit_cast<uint64_t>(belt.RValue), std::bit_cast<uint64_t>(belt.RSquareValue),
       std::bit_cast<uint64_t>(belt.ZValue)};
-  const TBeltTable& t = belt.BeltTable;
-  for (const TSlots* series :
+  const BeltLimits& t = belt.BeltTable;
+  for (const Slots* series :
        {&belt.Deviates, &t.LowerRSquare, &t.UpperRSquare, &t.LowerZ, &t.UpperZ}) {
-    for (int i = TSlots::kFirst; i <= TSlots::kLast; ++i) {
+    for (int i = Slots::kFirst; i <= Slots::kLast; ++i) {
       bits.push_back(std::bit_cast<uint64_t>((*series)[i]));
     }
   }
@@ -164,12 +153,12 @@ std::vector<uint64_t> Bits(const TBeltFields& belt) {
 
 TEST(Belt, ComputingTwiceWritesTheSameBits) {
   for (double rSquare : {0.9, 0.01, 0.998, 0.5, 0.123456789}) {
-    TBeltFields belt = Computed(rSquare, 17);
+    Belt belt = ComputedBelt(rSquare, 17);
     std::vector<uint64_t> first = Bits(belt);
     PrepareBelt(belt);
     for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
     EXPECT_EQ(Bits(belt), first) << rSquare;
-    EXPECT_EQ(Bits(Computed(rSquare, 17)), first) << rSquare;
+    EXPECT_EQ(Bits(ComputedBelt(rSquare, 17)), first) << rSquare;
   }
 }
 
@@ -191,7 +180,7 @@ TEST(Belt, FaultsLeaveLaterFieldsAsTheyWere) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rSquare << " " << c.numberOfData);
-    TBeltFields belt = Inputs(c.rSquare, c.numberOfData);
+    Belt belt = BeltInputs(c.rSquare, c.numberOfData);
     belt.RValue = belt.ZValue = belt.ZStdError = kOld;
     try {
       PrepareBelt(belt);
@@ -203,12 +192,12 @@ TEST(Belt, FaultsLeaveLaterFieldsAsTheyWere) {
     EXPECT_EQ(belt.ZValue != kOld, c.zValueWritten);
     EXPECT_EQ(belt.ZStdError, kOld);
   }
-  TBeltFields negative = Inputs(-0.5, 10);
+  Belt negative = BeltInputs(-0.5, 10);
   EXPECT_THROW(PrepareBelt(negative), EInvalidOp);
 }
 
 TEST(Belt, LevelOutsideTheSlotsIsARangeError) {
-  TBeltFields belt = Computed(0.9, 10);
+  Belt belt = ComputedBelt(0.9, 10);
   EXPECT_THROW(ComputeLevel(belt, 0), ERangeError);
   EXPECT_THROW(ComputeLevel(belt, 9), ERangeError);
 }

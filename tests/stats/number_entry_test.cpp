@@ -85,7 +85,7 @@ TEST(TakeOverRSquare, StoresBeforeItTests) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    TBeltFields belt;
+    Belt belt;
     SetDefaultInputs(belt);
     EXPECT_EQ(TakeOverRSquare(belt, c.text), c.refusal);
     EXPECT_EQ(belt.RSquareValue, c.stored);
@@ -95,7 +95,7 @@ TEST(TakeOverRSquare, StoresBeforeItTests) {
 }
 
 TEST(TakeOverRSquare, ErrorsStoreNothing) {
-  TBeltFields belt;
+  Belt belt;
   belt.RSquareValue = 0.42;
   EXPECT_THROW(TakeOverRSquare(belt, "abc"), EConvertError);
   EXPECT_THROW(TakeOverRSquare(belt, "1e400"), EOverflow);
@@ -113,7 +113,7 @@ TEST(TakeOverNumberOfData, StoresEvenARefusedCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    TBeltFields belt;
+    Belt belt;
     SetDefaultInputs(belt);
     std::optional<std::string_view> refusal = TakeOverNumberOfData(belt, c.text);
     EXPECT_EQ(belt.NumberOfData, c.stored);
@@ -125,7 +125,7 @@ TEST(TakeOverNumberOfData, StoresEvenARefusedCount) {
 TEST(TakeOverNumberOfData, ConversionErrorsStoreNothing) {
   for (const char* text : {"5.0", "2147483648", "25 ", "", "abc"}) {
     SCOPED_TRACE(text);
-    TBeltFields belt;
+    Belt belt;
     belt.NumberOfData = 25;
     EXPECT_THROW(TakeOverNumberOfData(belt, text), EConvertError);
     EXPECT_EQ(belt.NumberOfData, 25);

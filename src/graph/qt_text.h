@@ -1,0 +1,14 @@
+#pragma once
+
+// Our texts are UTF-8 in std::string; Qt's are QString.
+
+#include <QString>
+#include <string_view>
+
+namespace rsq {
+
+inline QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace rsq

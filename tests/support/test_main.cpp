@@ -1,0 +1,26 @@
+// GoogleTest main for every test executable: every test starts with '.' as the decimal
+// separator in the default floating-point mode (pinned_separator.h). Built three ways: with no Qt
+// application, with a QGuiApplication for the font engine (graph tests), or with a QApplication
+// (window tests); both on the offscreen platform unless the caller chose one.
+
+#include <gtest/gtest.h>
+
+#include "support/pinned_separator.h"
+
+#if RSQ_TEST_APPLICATION == 1
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#elif RSQ_TEST_APPLICATION == 2
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+#ifdef RSQ_TEST_APPLICATION
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TestApplication application(argc, argv);
+#endif
+  testing::UnitTest::GetInstance()->listeners().Append(new rsq::testing_support::PinnedSeparator);
+  return RUN_ALL_TESTS();
+}
