@@ -213,6 +213,7 @@ class RandomSession {
       EXPECT_TRUE(Edit(index).text().isEmpty()) << "a refused value empties its box";
     }
     model_.untaken[index] = false;
+    separatorAtCalculate_ = DecimalSeparator();
   }
 
   void OnCalculate() {
@@ -239,6 +240,9 @@ class RandomSession {
     }
     EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts.front());
     const ResultsGrid& grid = Find<ResultsGrid>(Form1, "Grid1");
+    // The limits are written with the separator Calculate began with; drawing the graph after
+    // them may have switched it.
+    const DecimalSeparatorGuard separator(separatorAtCalculate_);
     for (int i = 1; i <= kLevelCount; ++i) {
       EXPECT_EQ(grid.Cell(1, i).toStdString(), FormatLimit(belt.BeltTable.LowerRSquare[i]))
           << "lower limit " << i << " of " << model_.rSquare << " from " << model_.numberOfData;
@@ -306,6 +310,10 @@ class RandomSession {
       return;
     }
     trail_.push_back("key " + what + " to " + target->objectName().toStdString());
+    // Enter and Space press a focused button, and Finish ends the program.
+    if ((key == Qt::Key_Return || key == Qt::Key_Space) && target->objectName() == "FinishButton") {
+      mayEnd_ = true;
+    }
     QTest::keyClick(target, key, modifiers);
   }
 
@@ -346,6 +354,7 @@ class RandomSession {
 
   void OneEvent() {
     mayEnd_ = false;
+    separatorAtCalculate_ = DecimalSeparator();
     const int kind = Uniform(1, 100);
     if (kind <= 35) {
       TypeIntoBox();
@@ -359,14 +368,8 @@ class RandomSession {
       Key(Qt::Key_Return, Qt::NoModifier, "Enter");
     } else if (kind <= 78) {
       Key(Qt::Key_Escape, Qt::NoModifier, "Escape");
-    } else if (kind <= 82) {
-      QWidget* focus = QApplication::focusWidget();
-      mayEnd_ = focus != nullptr && focus->objectName() == "FinishButton";
-      Key(Qt::Key_Space, Qt::NoModifier, "Space");
     } else if (kind <= 84) {
-      QWidget* focus = QApplication::focusWidget();
-      mayEnd_ = focus != nullptr && focus->objectName() == "FinishButton";
-      Key(Qt::Key_Return, Qt::NoModifier, "Enter");
+      Key(Qt::Key_Space, Qt::NoModifier, "Space");
     } else if (kind <= 88) {
       RequestClose(Form1, "the main window");
     } else if (kind <= 92) {
@@ -423,6 +426,7 @@ class RandomSession {
   long events_ = 0;
   int runs_ = 0;
   bool mayEnd_ = false;
+  char separatorAtCalculate_ = '.';
 };
 
 TEST(RandomSessionTest, HoldsEveryPromiseOfTheWindows) {
