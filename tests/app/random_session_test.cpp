@@ -42,6 +42,7 @@
 #include "stats/belt.h"
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
+#include "support/belts.h"
 #include "window_test.h"
 
 namespace rsq::app {
@@ -226,11 +227,7 @@ class RandomSession {
     }
     EXPECT_FALSE(model_.untaken[0] || model_.untaken[1])
         << "Calculate used a stored value while its box shows a text not taken over";
-    TBeltFields belt{};
-    SetDefaultInputs(belt);
-    SetDeviates(belt);
-    belt.RSquareValue = model_.rSquare;
-    belt.NumberOfData = model_.numberOfData;
+    Belt belt = testing_support::BeltInputs(model_.rSquare, model_.numberOfData);
     try {
       PrepareBelt(belt);
       for (int i = 1; i <= kLevelCount; ++i) ComputeLevel(belt, i);
