@@ -1,5 +1,6 @@
 # Extended precision: the x87 unit's own long double (x86 only, the reference and the fastest) or
-# GNU MPFR emulating the same 80-bit format bit for bit on any processor.
+# GNU MPFR emulating the same 80-bit format bit for bit on any processor. Both take exp and ln
+# from MPFR, correctly rounded.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(rsq_default_backend x87)
 else()
@@ -35,13 +36,14 @@ function(rsq_find_mpfr)
   target_link_libraries(rsq::mpfr INTERFACE ${RSQ_MPFR_LIBRARY} ${RSQ_GMP_LIBRARY})
 endfunction()
 
-# Makes `target` use the given backend: its source, its definition and its library.
+# Makes `target` use the given backend: its source, its definition and MPFR, which the x87
+# backend needs too for exp and ln correctly rounded.
 function(rsq_use_extended_backend target backend)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/runtime/extended_${backend}.cpp)
+  rsq_find_mpfr()
+  target_link_libraries(${target} PUBLIC rsq::mpfr)
   if(backend STREQUAL "mpfr")
-    rsq_find_mpfr()
     target_compile_definitions(${target} PUBLIC RSQ_EXTENDED_MPFR)
-    target_link_libraries(${target} PUBLIC rsq::mpfr)
   endif()
 endfunction()
 

@@ -1,8 +1,7 @@
 // Fuzzes the two extended-precision backends against each other: every basic operation (+ - * /,
 // square root, the checked operations, rounding to double and to an integer, floor, comparison,
 // fixed-point formatting, text to extended, double to extended) must give the same bits, the
-// same text or the same fault on x87 and on MPFR. Exponential and logarithm are correctly
-// rounded on MPFR and may differ from the C library's by one unit in the last place, no more.
+// same text or the same fault on x87 and on MPFR; so must exp and ln, correctly rounded on both.
 //
 // Input: op, two 80-bit operands (10 bytes each), decimals, then a text.
 
@@ -39,14 +38,6 @@ bool IsNaN(Bits bits) {
   return (bits.signExponent & 0x7FFF) == 0x7FFF && bits.significand != kIntegerBit;
 }
 
-// The position of a value on the line of all extended values, for counting units in the last
-// place between two of them.
-__int128 Ordinal(Bits bits) {
-  const __int128 magnitude =
-      (static_cast<__int128>(bits.signExponent & 0x7FFF) << 63) | (bits.significand & ~kIntegerBit);
-  return (bits.signExponent & 0x8000) != 0 ? -magnitude : magnitude;
-}
-
 void Fail(const char* what, Op op, Bits a, Bits b) {
   std::fprintf(stderr, "property failed: %s for op %d, a = %04x:%016llx, b = %04x:%016llx\n", what,
                static_cast<int>(op), a.signExponent, static_cast<unsigned long long>(a.significand),
@@ -76,9 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (IsNaN(x87.value) || IsNaN(mpfr.value)) {
     if (IsNaN(x87.value) != IsNaN(mpfr.value)) Fail("NaN on one side only", op, a, b);
-  } else if (op == Op::kCheckedLn || op == Op::kCheckedExp) {
-    const __int128 apart = Ordinal(x87.value) - Ordinal(mpfr.value);
-    if (apart > 1 || apart < -1) Fail("more than one unit in the last place apart", op, a, b);
   } else if (x87.value.significand != mpfr.value.significand ||
              x87.value.signExponent != mpfr.value.signExponent) {
     Fail("different bits", op, a, b);

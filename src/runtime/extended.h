@@ -95,8 +95,8 @@ Extended Ldexp(Extended x, int exponent);
 // The neighbour of x in the direction of toward.
 Extended NextAfter(Extended x, Extended toward);
 
-// The library functions without checks, as the C library's sqrtl, logl and expl: NaN or an
-// infinity where these give one.
+// Without checks, NaN or an infinity where sqrtl, logl and expl give one; all three correctly
+// rounded on both backends (the C library's logl and expl may be one unit in the last place off).
 Extended Sqrt(Extended x);
 Extended Ln(Extended x);
 Extended Exp(Extended x);
@@ -146,8 +146,8 @@ inline Extended NearestEven(Extended x) { return std::nearbyint(x); }
 inline Extended Ldexp(Extended x, int exponent) { return std::ldexp(x, exponent); }
 inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }
-inline Extended Ln(Extended x) { return std::log(x); }
-inline Extended Exp(Extended x) { return std::exp(x); }
+// Ln and Exp come from MPFR on this backend too (extended_x87.cpp): with glibc's, a limit lying
+// right at a shown digit's tie could show another digit than on the MPFR backend.
 inline double StoreAsDouble(Extended x) { return static_cast<double>(x); }
 inline int64_t IntegralToInt64(Extended x) { return static_cast<int64_t>(x); }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/arithmetic.h"
 #include "runtime/extended.h"
+#include "runtime/x87_format_mpfr.h"
 
 namespace rsq {
 
@@ -18,36 +19,13 @@ static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t),
 
 namespace {
 
-constexpr mpfr_prec_t kPrecision = 64;
-// MPFR's exponents are those of 0.1b * 2^e: the largest finite value is just below 2^16384, the
-// smallest normal one 2^-16382 = 0.1b * 2^-16381, and the subnormals reach 63 bits below that.
-constexpr mpfr_exp_t kEmax = 16384;
-constexpr mpfr_exp_t kEminNormal = -16381;
-constexpr mpfr_exp_t kEmin = kEminNormal - (kPrecision - 1);
+using x87_format::kPrecision;
+using X87Range = x87_format::Range;
 // x87: value = significand / 2^63 * 2^(biased - 16383); MPFR: 0.significand * 2^e.
 constexpr int kBiasToMpfr = 16382;
 constexpr uint16_t kSignBit = 0x8000;
 constexpr uint16_t kMaxBiased = 0x7FFF;
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
-
-// The x87 exponent range for the duration of one operation; MPFR keeps it per thread.
-class X87Range {
- public:
-  X87Range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-    mpfr_set_emin(kEmin);
-    mpfr_set_emax(kEmax);
-  }
-  ~X87Range() {
-    mpfr_set_emin(emin_);
-    mpfr_set_emax(emax_);
-  }
-  X87Range(const X87Range&) = delete;
-  X87Range& operator=(const X87Range&) = delete;
-
- private:
-  mpfr_exp_t emin_;
-  mpfr_exp_t emax_;
-};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The x87 backend: the processor's own long double, glibc's conversions and the unit's control
-// word.
+// word; exp and ln correctly rounded by MPFR, as on the portable backend.
 
 #include <locale.h>
+#include <mpfr.h>
 
 #include <cerrno>
 #include <cfenv>
@@ -10,6 +11,7 @@
 
 #include "runtime/arithmetic.h"
 #include "runtime/extended.h"
+#include "runtime/x87_format_mpfr.h"
 
 namespace rsq {
 
@@ -30,7 +32,27 @@ locale_t CLocale() {
   return locale;
 }
 
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+// f(x) correctly rounded to the x87 format; long double and MPFR convert exactly both ways.
+long double CorrectlyRounded(MpfrFunction f, long double x) {
+  x87_format::Range range;
+  mpfr_t in;
+  mpfr_t out;
+  mpfr_init2(in, x87_format::kPrecision);
+  mpfr_init2(out, x87_format::kPrecision);
+  mpfr_set_ld(in, x, MPFR_RNDN);
+  mpfr_subnormalize(out, f(out, in, MPFR_RNDN), MPFR_RNDN);
+  const long double result = mpfr_get_ld(out, MPFR_RNDN);
+  mpfr_clear(in);
+  mpfr_clear(out);
+  return result;
+}
+
 }  // namespace
+
+Extended Ln(Extended x) { return CorrectlyRounded(mpfr_log, x); }
+Extended Exp(Extended x) { return CorrectlyRounded(mpfr_exp, x); }
 
 void SetDefaultFloatingPointMode() {
   uint16_t word = kDefaultControlWord;
