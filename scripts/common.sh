@@ -13,6 +13,9 @@ RSQ_PACKAGES=(
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace desktop-file-utils
   locales
+  libmpfr-dev
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64
 )
 
 rsq_install_packages() {
@@ -27,6 +30,9 @@ rsq_install_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+    if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+      "${sudo[@]}" dpkg --add-architecture arm64
+    fi
     "${sudo[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
   fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and passes every test: the normal build with its tests, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the conversions.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of the conversions, and
+# the portable extended precision on x86-64 and on 64-bit ARM under emulation.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 rsq_install_packages
@@ -30,3 +31,27 @@ echo "== Fuzz the conversions and the formatter"
 rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DRSQ_FUZZ=ON -DRSQ_SANITIZE=ON -DRSQ_BUILD_APP=OFF -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF
 "$RSQ_ROOT/fuzz/run.sh" build/fuzz "${RSQ_FUZZ_SECONDS:-60}"
+
+# ---- The portable extended precision (MPFR) and 64-bit ARM --------------------------------------
+# The release build above already ran the differential test of both backends
+# (differential.backends); here the backends fuzzer, then the core, graph and offscreen window
+# tests built on MPFR, on x86-64 and cross-built for 64-bit ARM (run under qemu-aarch64). Only
+# what those tests need is built; the end-to-end desktop tests stay x86-only.
+echo "== Fuzz the x87 backend against the MPFR backend"
+"$RSQ_ROOT/fuzz/run.sh" build/fuzz "${RSQ_BACKENDS_FUZZ_SECONDS:-30}" backends_fuzzer
+
+portable_targets=(runtime_tests stats_tests graph_tests app_tests)
+portable_tests='^(runtime|stats|graph|app)\.'
+desktop_tests='^app\.(atspi|lifecycle|install|version_record)$'
+
+echo "== Build and test with the MPFR backend"
+cmake -S "$RSQ_ROOT" -B build/mpfr -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRSQ_EXTENDED_BACKEND=mpfr -DRSQ_BUILD_BENCH=OFF
+cmake --build build/mpfr -j "$jobs" --target "${portable_targets[@]}"
+ctest --test-dir build/mpfr --output-on-failure -j "$jobs" -R "$portable_tests" -E "$desktop_tests"
+
+echo "== Cross-build for 64-bit ARM and test under qemu-aarch64"
+cmake -S "$RSQ_ROOT" -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" -DRSQ_BUILD_BENCH=OFF
+cmake --build build/arm64 -j "$jobs" --target "${portable_targets[@]}" R-square
+ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R "$portable_tests" -E "$desktop_tests"

@@ -52,9 +52,10 @@ std::vector<PlacedText> BeltGraphTexts() {
   const QFontMetrics metrics(CanvasFont("Arial", 7));
   const rsq::graph::BeltScale scale = rsq::graph::FitBeltScale(WorkedExample());
   for (int k = 0; k <= 10; ++k) {
-    const long double drop = static_cast<double>(k / 10.0L * (scale.YMax - scale.YMin));
-    const QString label =
-        QString::fromStdString(rsq::graph::TickLabelText((scale.YMax - drop) / 100, 2));
+    const double drop =
+        rsq::ToDouble(static_cast<rsq::Extended>(k) / 10 * (scale.YMax - scale.YMin));
+    const QString label = QString::fromStdString(
+        rsq::graph::TickLabelText((static_cast<rsq::Extended>(scale.YMax) - drop) / 100, 2));
     texts.push_back({44 - metrics.horizontalAdvance(label), 45 + 23 * k, label, Qt::white, false});
   }
   for (int j = 0; j <= 10; ++j) {

@@ -53,7 +53,7 @@ void DrawYTicks(Canvas& canvas, const BeltScale& scale) {
     const int32_t width = canvas.TextWidth(label);
     const int32_t height = canvas.TextHeight(label);
     const int32_t x = CheckedSub32(CheckedSub32(kAxisOrigin.x, width), kYLabelGap);
-    const int32_t y = RangeChecked32(CheckedSub64(ty, Round(height * 0.5L)));
+    const int32_t y = RangeChecked32(CheckedSub64(ty, Round(static_cast<Extended>(height) * 0.5)));
     canvas.TextOut(x, y, label);
   }
 }

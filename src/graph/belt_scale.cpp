@@ -14,11 +14,11 @@ double Hundredfold(double limit) { return ToDouble(Extended{kHundredths} * limit
 }  // namespace
 
 int32_t YMaxOfLimit(double upperLimit) {
-  return RangeChecked32(Round(Extended{Hundredfold(upperLimit)} + 0.5L));
+  return RangeChecked32(Round(Extended{Hundredfold(upperLimit)} + 0.5));
 }
 
 int32_t YMinOfLimit(double lowerLimit) {
-  return RangeChecked32(Round(Extended{Hundredfold(lowerLimit)} - 0.5L));
+  return RangeChecked32(Round(Extended{Hundredfold(lowerLimit)} - 0.5));
 }
 
 BeltScale FitBeltScale(const Belt& belt) {

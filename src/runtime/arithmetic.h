@@ -9,22 +9,19 @@
 //   CheckedSqrt(-1)       -> EInvalidOp       CheckedSqrt(-0.0)   -> -0.0
 //   CheckedLn(0)          -> EZeroDivide      CheckedLn(-1)       -> EInvalidOp
 //   CheckedExp(11357)     -> EOverflow        CheckedExp(-12000)  -> 0 (underflow is quiet)
-//   ToDouble(1e309L)      -> EOverflow        ToDouble(1e-400L)   -> 0 (underflow is quiet)
-//   Round(2.5L) -> 2,  Round(3.5L) -> 4,  Round(-0.5L) -> 0
+//   ToDouble(1e309 as extended) -> EOverflow  ToDouble(1e-400 as extended) -> 0 (quiet)
+//   Round(2.5) -> 2,  Round(3.5) -> 4,  Round(-0.5) -> 0
 //   CheckedSub32(-2147483646, 3) -> EIntOverflow
 //   RangeChecked32(2147483648)   -> ERangeError
 
-#include <cfloat>
 #include <cstdint>
+
+#include "runtime/extended.h"
 
 namespace rsq {
 
-// Extended precision: the x87 80-bit format with its 64-bit significand.
-using Extended = long double;
-static_assert(LDBL_MANT_DIG == 64, "Extended must be the x87 80-bit format");
-
-// Puts the floating-point unit in the default mode: extended precision, round to nearest,
-// all exceptions masked (faults are raised by the checks below, not by traps).
+// Puts the floating-point unit in the default mode: extended precision (on x87), round to
+// nearest, all exceptions masked (faults are raised by the checks below, not by traps).
 void SetDefaultFloatingPointMode();
 // True when the unit is in that mode.
 bool IsDefaultFloatingPointMode();

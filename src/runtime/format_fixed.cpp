@@ -1,9 +1,8 @@
 #include "runtime/format_fixed.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "runtime/decimal_separator.h"
 
@@ -27,16 +26,9 @@ struct Digits {
 };
 
 Digits EighteenDigits(Extended magnitude) {
-  // glibc rounds the exact binary value to the requested digits, ties to even.
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, magnitude);
-  // buffer: "d.ddddddddddddddddde[+-]xx"
-  Digits result;
-  result.digits += buffer[0];
-  char* cursor = buffer + 2;
-  while (*cursor != 'e') result.digits += *cursor++;
-  result.exponent = std::atoi(cursor + 1) + 1;
-  return result;
+  // The exact binary value rounded to the digits, ties to even.
+  DecimalDigits rounded = RoundToDecimalDigits(magnitude, kSignificantDigits);
+  return {std::move(rounded.digits), rounded.exponent};
 }
 
 // The digits of |value| rounded by the two-stage rule, integer part and exactly `decimals`
@@ -77,17 +69,17 @@ std::string ExactRoundedDigits(Extended magnitude, int decimals) {
 // else rounding the value directly gives the same digits. Returns false to ask for the exact way.
 bool FastRoundedDigits(Extended magnitude, int decimals, std::string& kept) {
   constexpr int kMaxFastDecimals = 18;
-  constexpr Extended kMaxScaled = 1e18L;
+  const Extended maxScaled = 1e18;
   if (decimals > kMaxFastDecimals) return false;
   Extended scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;  // exact in extended
   Extended scaled = magnitude * scale;
-  if (!(scaled < kMaxScaled)) return false;
-  Extended whole = std::floor(scaled);
-  Extended fromHalf = std::fabs(scaled - whole - 0.5L);
+  if (!(scaled < maxScaled)) return false;
+  Extended whole = Floor(scaled);
+  Extended fromHalf = Abs(scaled - whole - 0.5);
   // Far above both the 18-digit granularity and the error of the one rounded product.
-  if (fromHalf <= (scaled + 1) * 1e-15L) return false;
-  auto digits = static_cast<uint64_t>(whole) + (scaled - whole > 0.5L ? 1 : 0);
+  if (fromHalf <= (scaled + 1) * 1e-15) return false;
+  auto digits = static_cast<uint64_t>(IntegralToInt64(whole)) + (scaled - whole > 0.5 ? 1 : 0);
   kept = std::to_string(digits);
   if (kept.size() <= static_cast<size_t>(decimals)) {
     kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
@@ -113,19 +105,18 @@ std::string Assemble(bool negative, const std::string& kept, int width, int deci
 }  // namespace
 
 std::string FormatFixed(Extended value, int width, int decimals, char separator) {
-  if (!std::isfinite(value)) return FormatFixedExact(value, width, decimals, separator);
+  if (!IsFinite(value)) return FormatFixedExact(value, width, decimals, separator);
   std::string kept;
-  if (!FastRoundedDigits(std::fabs(value), decimals, kept)) {
+  if (!FastRoundedDigits(Abs(value), decimals, kept)) {
     return FormatFixedExact(value, width, decimals, separator);
   }
   return Assemble(value < 0, kept, width, decimals, separator);
 }
 
 std::string FormatFixedExact(Extended value, int width, int decimals, char separator) {
-  if (std::isnan(value)) return PadLeft("NAN", width);
-  if (std::isinf(value)) return PadLeft(value < 0 ? "-INF" : "INF", width);
-  return Assemble(value < 0, ExactRoundedDigits(std::fabs(value), decimals), width, decimals,
-                  separator);
+  if (IsNaN(value)) return PadLeft("NAN", width);
+  if (IsInf(value)) return PadLeft(value < 0 ? "-INF" : "INF", width);
+  return Assemble(value < 0, ExactRoundedDigits(Abs(value), decimals), width, decimals, separator);
 }
 
 std::string FormatFixed(Extended value, int width, int decimals) {

@@ -10,7 +10,7 @@
 //                                                       but its 18 digits end in ...500)
 //   FormatFixed(-0.0, 8, 3)            -> "   0.000"   (no sign on a zero result)
 //   FormatFixed(-0.0004, 8, 3)         -> "   0.000"
-//   FormatFixed(0.715L, 4, 2)          -> "0.72"
+//   FormatFixed(71.5 / 100 in extended, 4, 2) -> "0.72"
 //   FormatFixed(100, 2, 0)             -> "100"        (a longer text is not cut)
 //   FormatFixed(9.9996, 4, 3)          -> "10.000"
 //   infinities and NaN                 -> "INF", "-INF", "NAN", right-aligned

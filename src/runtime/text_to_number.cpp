@@ -1,9 +1,5 @@
 #include "runtime/text_to_number.h"
 
-#include <locale.h>
-
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "runtime/decimal_separator.h"
@@ -37,16 +33,11 @@ struct Scanner {
   }
 };
 
-locale_t CLocale() {
-  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 }  // namespace
 
 Extended TextToExtended(std::string_view text, char separator) {
-  // Rewrites the accepted text in the C locale's form, so that glibc rounds it correctly to
-  // extended; the grammar is checked here, never by strtold.
+  // Rewrites the accepted text in the C locale's form for the backend's correctly rounded
+  // conversion; the grammar is checked here, never by the C library.
   Scanner scan{text};
   std::string normal;
   scan.SkipSpaces();
@@ -67,8 +58,8 @@ Extended TextToExtended(std::string_view text, char separator) {
   scan.SkipSpaces();
   if (!scan.AtEnd()) throw EConvertError::InvalidFloat(text);
 
-  Extended value = strtold_l(normal.c_str(), nullptr, CLocale());
-  if (std::isinf(value)) throw EConvertError::InvalidFloat(text);
+  Extended value = ParseExtended(normal);
+  if (IsInf(value)) throw EConvertError::InvalidFloat(text);
   return value;
 }
 

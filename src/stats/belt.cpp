@@ -20,7 +20,7 @@ void PrepareBelt(Belt& belt) {
   belt.RValue = ToDouble(CheckedSqrt(belt.RSquareValue));
 
   Extended r = belt.RValue;
-  belt.ZValue = ToDouble(0.5L * CheckedLn(CheckedDivide(1 + r, 1 - r)));
+  belt.ZValue = ToDouble(0.5 * CheckedLn(CheckedDivide(1 + r, 1 - r)));
 
   int32_t degrees = CheckedSub32(belt.NumberOfData, 3);
   belt.ZStdError = ToDouble(CheckedSqrt(CheckedDivide(1, static_cast<Extended>(degrees))));

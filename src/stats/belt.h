@@ -3,7 +3,7 @@
 // The belt: Fisher's Z of r = sqrt(R-square), its confidence limits for each level, and their
 // transformation back to R-square.
 //
-// Precision matters to the last shown digit: intermediates are extended (x87, 64-bit
+// Precision matters to the last shown digit: intermediates are extended (64-bit
 // significand) and a value is rounded to double exactly where it is stored in a field of
 // Belt; the next step reads it back as that double.
 //

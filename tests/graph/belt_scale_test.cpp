@@ -5,6 +5,7 @@
 #include "picture_test.h"
 #include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
+#include "runtime/text_to_number.h"
 #include "support/belts.h"
 
 namespace rsq::graph {
@@ -101,13 +102,13 @@ TEST(BeltScale, DegenerateOrOverflowingRangesFail) {
 }
 
 TEST(BeltScale, TickLabelsAreFixedPointWithTheirDecimals) {
-  EXPECT_EQ(TickLabelText(0.715L, 2), "0.72");
-  EXPECT_EQ(TickLabelText(0.195L, 2), "0.20");
+  EXPECT_EQ(TickLabelText(TextToExtended("0.715", '.'), 2), "0.72");
+  EXPECT_EQ(TickLabelText(TextToExtended("0.195", '.'), 2), "0.20");
   EXPECT_EQ(TickLabelText(50, 0), "50");
   EXPECT_EQ(TickLabelText(100, 0), "100");
   EXPECT_EQ(TickLabelText(0, 2), "0.00");
   DecimalSeparatorGuard comma(',');
-  EXPECT_EQ(TickLabelText(0.99L, 2), "0,99");
+  EXPECT_EQ(TickLabelText(TextToExtended("0.99", '.'), 2), "0,99");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "runtime/errors.h"
@@ -27,6 +28,12 @@ const std::string kInvalid = "Invalid floating point operation";
 const std::string kZeroDivide = "Floating point division by zero";
 const std::string kOverflow = "Floating point overflow";
 
+// The largest finite and the smallest normal extended values, the same bits on every backend.
+const Extended kMax = FromX87Bits({~uint64_t{0}, 0x7FFE});
+const Extended kMinNormal = FromX87Bits({uint64_t{1} << 63, 0x0001});
+const Extended kNaN = std::numeric_limits<double>::quiet_NaN();
+const Extended kTwoTo63 = 9223372036854775808.0;
+
 TEST(CheckedFloatingPoint, FaultsRaiseWithTheirMessages) {
   struct Case {
     const char* name;
@@ -37,21 +44,24 @@ TEST(CheckedFloatingPoint, FaultsRaiseWithTheirMessages) {
       {"1/0", [] { CheckedDivide(1, 0); }, kZeroDivide},
       {"-1/0", [] { CheckedDivide(-1, 0); }, kZeroDivide},
       {"0/0", [] { CheckedDivide(0, 0); }, kInvalid},
-      {"max/min", [] { CheckedDivide(LDBL_MAX, LDBL_MIN); }, kOverflow},
+      {"max/min", [] { CheckedDivide(kMax, kMinNormal); }, kOverflow},
       {"sqrt(-1)", [] { CheckedSqrt(-1); }, kInvalid},
-      {"sqrt(nan)", [] { CheckedSqrt(std::nanl("")); }, kInvalid},
+      {"sqrt(nan)", [] { CheckedSqrt(kNaN); }, kInvalid},
       {"ln(0)", [] { CheckedLn(0); }, kZeroDivide},
       {"ln(-1)", [] { CheckedLn(-1); }, kInvalid},
       {"exp(11357)", [] { CheckedExp(11357); }, kOverflow},
-      {"double(1e309)", [] { ToDouble(1e309L); }, kOverflow},
-      {"round(2^63)", [] { Round(9223372036854775808.0L); }, kInvalid},
-      {"round(nan)", [] { Round(std::nanl("")); }, kInvalid},
+      {"double(1e309)", [] { ToDouble(Ldexp(1, 1027)); }, kOverflow},
+      {"double(-max - 1 ulp)", [] { ToDouble(-NextAfter(DBL_MAX, kMax)); }, ""},
+      {"double(-max - half ulp)", [] { ToDouble(-(DBL_MAX + Ldexp(1, 970))); }, kOverflow},
+      {"round(2^63)", [] { Round(kTwoTo63); }, kInvalid},
+      {"round(2^63 - 0.5)", [] { Round(kTwoTo63 - 0.5); }, kInvalid},  // the tie goes to 2^63
+      {"round(-2^63 - 0.5)", [] { Round(-kTwoTo63 - 0.5); }, ""},
+      {"round(nan)", [] { Round(kNaN); }, kInvalid},
       // Quiet: underflow, exact results at the edges.
-      {"sqrt(-0)", [] { CheckedSqrt(-0.0L); }, ""},
+      {"sqrt(-0)", [] { CheckedSqrt(-0.0); }, ""},
       {"exp(-20000)", [] { CheckedExp(-20000); }, ""},
-      {"double(1e-400)", [] { ToDouble(1e-400L); }, ""},
-      {"double(max + a little)", [] { ToDouble(static_cast<long double>(DBL_MAX) * (1 + 1e-18L)); },
-       ""},
+      {"double(1e-400)", [] { ToDouble(Ldexp(1, -1330)); }, ""},
+      {"double(max + a little)", [] { ToDouble(Extended{DBL_MAX} * (1 + Ldexp(1, -60))); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,34 +72,36 @@ TEST(CheckedFloatingPoint, FaultsRaiseWithTheirMessages) {
 TEST(CheckedFloatingPoint, ExceptionClasses) {
   EXPECT_THROW(CheckedDivide(1, 0), EZeroDivide);
   EXPECT_THROW(CheckedSqrt(-1), EInvalidOp);
-  EXPECT_THROW(ToDouble(1e309L), EOverflow);
+  EXPECT_THROW(ToDouble(Ldexp(1, 1030)), EOverflow);
   EXPECT_THROW(CheckedLn(0), EMathError);
-  EXPECT_EQ(ToDouble(1e-400L), 0.0);
-  EXPECT_TRUE(std::signbit(CheckedSqrt(-0.0L)));
+  EXPECT_EQ(ToDouble(Ldexp(1, -1330)), 0.0);
+  EXPECT_TRUE(SignBit(CheckedSqrt(-0.0)));
 }
 
 TEST(Round, NearestWithTiesToEven) {
   const struct {
-    long double value;
+    Extended value;
     int64_t expected;
   } cases[] = {
-      {2.5L, 2},
-      {3.5L, 4},
-      {-0.5L, 0},
-      {-1.5L, -2},
-      {0.5L, 0},
-      {1.5L, 2},
-      {96.5L, 96},
-      {97.5L, 98},
-      {45.5L, 46},
-      {46.5L, 46},
-      {2.4999999999L, 2},
-      {-2.6L, -3},
-      {9223372036854775807.0L, INT64_MAX},
-      {-9223372036854775808.0L, INT64_MIN},
+      {2.5, 2},
+      {3.5, 4},
+      {-0.5, 0},
+      {-1.5, -2},
+      {0.5, 0},
+      {1.5, 2},
+      {96.5, 96},
+      {97.5, 98},
+      {45.5, 46},
+      {46.5, 46},
+      {2.4999999999, 2},
+      {-2.6, -3},
+      {0.5 + Ldexp(1, -63), 1},  // just above the tie, in the last bit of extended
+      {INT64_MAX, INT64_MAX},
+      {-kTwoTo63, INT64_MIN},
+      {kTwoTo63 - 1.5, INT64_MAX - 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.value));
+    SCOPED_TRACE(StoreAsDouble(c.value));
     EXPECT_EQ(Round(c.value), c.expected);
   }
 }
@@ -120,8 +132,8 @@ TEST(FloatingPointMode, DefaultModeIsRestored) {
   SetDefaultFloatingPointMode();
   EXPECT_TRUE(IsDefaultFloatingPointMode());
   // Extended precision is really in force: 1 + 2^-63 survives.
-  volatile long double tiny = 0x1p-63L;
-  EXPECT_NE(1.0L + tiny, 1.0L);
+  volatile double tiny = 0x1p-63;
+  EXPECT_NE(Extended{1.0} + tiny, Extended{1.0});
 }
 
 }  // namespace

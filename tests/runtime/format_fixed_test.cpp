@@ -9,12 +9,13 @@
 #include <string>
 
 #include "runtime/decimal_separator.h"
+#include "runtime/text_to_number.h"
 
 namespace rsq {
 namespace {
 
 struct FormatCase {
-  long double value;
+  Extended value;
   int width;
   int decimals;
   const char* expected;
@@ -32,11 +33,11 @@ TEST(FormatFixed, RoundsInTwoStages) {
       {0.3745, 8, 3, "   0.375"},
       {0.4995, 8, 3, "   0.500"},
       // Exact extended quotients of the graph's tick labels.
-      {71.5L / 100, 4, 2, "0.72"},
-      {58.5L / 100, 4, 2, "0.59"},
-      {45.5L / 100, 4, 2, "0.46"},
-      {32.5L / 100, 4, 2, "0.33"},
-      {19.5L / 100, 4, 2, "0.20"},
+      {Extended{71.5} / 100, 4, 2, "0.72"},
+      {Extended{58.5} / 100, 4, 2, "0.59"},
+      {Extended{45.5} / 100, 4, 2, "0.46"},
+      {Extended{32.5} / 100, 4, 2, "0.33"},
+      {Extended{19.5} / 100, 4, 2, "0.20"},
       // Below the tie in the first 18 digits stays down.
       {0.12449999999999, 8, 3, "   0.124"},
   };
@@ -70,7 +71,11 @@ TEST(FormatFixed, ZeroSignWidthAndCarry) {
       {100, 2, 0, "100"},
       {0.99, 4, 2, "0.99"},
       {1e20, 1, 1, "100000000000000000000.0"},
-      {12345678901234567890.0L, 1, 0, "12345678901234567900"},  // 18 significant digits
+      {TextToExtended("12345678901234567890", '.'), 1, 0, "12345678901234567900"},  // 18 digits
+      // A tie at the 18th digit goes to the even digit: 2^63 + 7 = ...815, 2^63 + 17 = ...825.
+      {Extended{INT64_MAX} + 8, 1, 0, "9223372036854775820"},
+      {Extended{INT64_MAX} + 18, 1, 0, "9223372036854775820"},
+      {Extended{INT64_MAX} + 28, 1, 0, "9223372036854775840"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -84,29 +89,29 @@ TEST(FormatFixed, ShortcutAgreesWithTheExactWay) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int k = 0; k < 200000; ++k) {
     int decimals = static_cast<int>(random() % 4);
-    long double value = unit(random);
+    Extended value = unit(random);
     if (k % 3 == 0) {
       // A decimal tie such as 0.1245, nudged by a few units in the last place.
-      long double step = 1.0L / (decimals == 0   ? 1
-                                 : decimals == 1 ? 10
-                                 : decimals == 2 ? 100
-                                                 : 1000);
-      value = (std::floor(value / step) + 0.5L) * step;
-      value = std::nextafter(value, (k % 2 != 0) ? 2.0L : -2.0L);
-      if (k % 5 == 0) value = static_cast<double>(value);
+      Extended step = Extended{1} / (decimals == 0   ? 1
+                                     : decimals == 1 ? 10
+                                     : decimals == 2 ? 100
+                                                     : 1000);
+      value = (Floor(value / step) + 0.5) * step;
+      value = NextAfter(value, (k % 2 != 0) ? 2.0 : -2.0);
+      if (k % 5 == 0) value = StoreAsDouble(value);
     } else if (k % 3 == 1) {
-      value = std::ldexp(value, static_cast<int>(random() % 80) - 40);
+      value = Ldexp(value, static_cast<int>(random() % 80) - 40);
     }
     if (k % 7 == 0) value = -value;
     ASSERT_EQ(FormatFixed(value, 8, decimals, '.'), FormatFixedExact(value, 8, decimals, '.'))
-        << static_cast<double>(value) << " decimals " << decimals;
+        << StoreAsDouble(value) << " decimals " << decimals;
   }
 }
 
 TEST(FormatFixed, NonFiniteValues) {
-  EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::infinity(), 8, 3, '.'), "     INF");
-  EXPECT_EQ(FormatFixed(-std::numeric_limits<long double>::infinity(), 8, 3, '.'), "    -INF");
-  EXPECT_EQ(FormatFixed(std::nanl(""), 8, 3, '.'), "     NAN");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 8, 3, '.'), "     INF");
+  EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 8, 3, '.'), "    -INF");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 8, 3, '.'), "     NAN");
 }
 
 TEST(FormatFixed, WritesTheProcessSeparator) {

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/decimal_separator.h"
@@ -83,7 +84,7 @@ TEST(TextToFloat, ValueBeyondDoubleIsAnOverflowNotAConversionError) {
     }
   }
   // Still within extended, which the text is converted into first.
-  EXPECT_TRUE(std::isfinite(TextToExtended("1e4000", '.')));
+  EXPECT_TRUE(IsFinite(TextToExtended("1e4000", '.')));
 }
 
 TEST(TextToFloat, ValueBelowDoubleBecomesSubnormalOrZero) {
@@ -99,12 +100,19 @@ TEST(TextToFloat, RoundsThroughExtended) {
   // Rounding to extended first, then to double, may differ in the last bit from rounding straight
   // to double (0.002877 is such a text); the compiler's own literals take the extended path too.
   const char* const texts[] = {"0.002877", "0.9", "0.001", "0.998", "0.1245", "123.456e-7"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(TextToFloat(text), StoreAsDouble(TextToExtended(text, '.')));
+  }
+  EXPECT_NE(TextToFloat("0.002877"), std::strtod("0.002877", nullptr));
+#ifndef RSQ_EXTENDED_MPFR
   const long double wide[] = {0.002877L, 0.9L, 0.001L, 0.998L, 0.1245L, 123.456e-7L};
   for (size_t i = 0; i < std::size(texts); ++i) {
     SCOPED_TRACE(texts[i]);
     EXPECT_EQ(TextToFloat(texts[i]), static_cast<double>(wide[i]));
     EXPECT_EQ(TextToExtended(texts[i], '.'), wide[i]);
   }
+#endif
 }
 
 TEST(TextToFloat, UsesTheProcessSeparatorAndNoOther) {

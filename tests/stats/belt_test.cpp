@@ -203,12 +203,12 @@ TEST(Belt, LevelOutsideTheSlotsIsARangeError) {
 }
 
 TEST(ZToR, IsTheHyperbolicTangent) {
-  EXPECT_EQ(ZToR(0.0), 0.0L);
+  EXPECT_EQ(ZToR(0.0), Extended{0.0});
   for (double x : {-2.5, -0.3, 1e-6, 0.5, 1.818446459, 6.5}) {
     SCOPED_TRACE(x);
-    EXPECT_NEAR(static_cast<double>(ZToR(x)), std::tanh(x), 4e-16);
+    EXPECT_NEAR(ToDouble(ZToR(x)), std::tanh(x), 4e-16);
   }
-  EXPECT_EQ(ZToR(-400.0), -1.0L);
+  EXPECT_EQ(ZToR(-400.0), Extended{-1.0});
   EXPECT_THROW(ZToR(6000.0), EOverflow);  // e^12000 is beyond extended
 }
 

@@ -1,0 +1,353 @@
+// The portable backend: GNU MPFR at 64-bit precision in the exponent range of the x87 extended
+// format, every result subnormalized as the x87 unit would store it. A value lives in Extended
+// as plain data; each operation lends MPFR views of its operands and of its result.
+
+#include <mpfr.h>
+
+#include <bit>
+#include <cfenv>
+#include <climits>
+
+#include "runtime/arithmetic.h"
+#include "runtime/extended.h"
+#include "runtime/x87_format_mpfr.h"
+
+namespace rsq {
+
+static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t),
+              "the MPFR backend keeps the significand in one 64-bit limb");
+
+namespace {
+
+using x87_format::kPrecision;
+using X87Range = x87_format::Range;
+// x87: value = significand / 2^63 * 2^(biased - 16383); MPFR: 0.significand * 2^e.
+constexpr int kBiasToMpfr = 16382;
+constexpr uint16_t kSignBit = 0x8000;
+constexpr uint16_t kMaxBiased = 0x7FFF;
+constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+
+}  // namespace
+
+// Between Extended's fields and MPFR numbers.
+struct ExtendedAccess {
+  // An MPFR number reading an operand.
+  class View {
+   public:
+    explicit View(const Extended& value) : limb_(value.significand_) {
+      int kind = MPFR_ZERO_KIND;
+      if (value.kind_ == Extended::kRegular) kind = MPFR_REGULAR_KIND;
+      if (value.kind_ == Extended::kInfinity) kind = MPFR_INF_KIND;
+      if (value.kind_ == Extended::kNaN) kind = MPFR_NAN_KIND;
+      mpfr_custom_init_set(number_, value.negative_ ? -kind : kind,
+                           value.kind_ == Extended::kRegular ? value.exponent_ : 0, kPrecision,
+                           &limb_);
+    }
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+    mpfr_srcptr Get() const { return number_; }
+
+   private:
+    mp_limb_t limb_;
+    mpfr_t number_;
+  };
+
+  // An MPFR number receiving a result.
+  class Result {
+   public:
+    Result() {
+      mpfr_custom_init(&limb_, kPrecision);
+      mpfr_custom_init_set(number_, MPFR_ZERO_KIND, 0, kPrecision, &limb_);
+    }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    mpfr_ptr Get() { return number_; }
+
+    // The value after an operation rounded to nearest with the given ternary value, within the
+    // x87 range that must still be in force.
+    Extended Rounded(int ternary) {
+      mpfr_subnormalize(number_, ternary, MPFR_RNDN);
+      return Value();
+    }
+
+    Extended Value() const {
+      Extended value;
+      value.negative_ = mpfr_signbit(number_) != 0;
+      if (mpfr_nan_p(number_)) {
+        value.kind_ = Extended::kNaN;
+      } else if (mpfr_inf_p(number_)) {
+        value.kind_ = Extended::kInfinity;
+      } else if (mpfr_zero_p(number_)) {
+        value.kind_ = Extended::kZero;
+      } else {
+        value.kind_ = Extended::kRegular;
+        value.exponent_ = static_cast<int32_t>(mpfr_get_exp(number_));
+        value.significand_ = limb_;
+      }
+      return value;
+    }
+
+   private:
+    mp_limb_t limb_ = 0;
+    mpfr_t number_;
+  };
+
+  static Extended Regular(bool negative, uint64_t significand, int32_t exponent) {
+    Extended value;
+    value.kind_ = Extended::kRegular;
+    value.negative_ = negative;
+    value.significand_ = significand;
+    value.exponent_ = exponent;
+    return value;
+  }
+  static Extended Zero(bool negative) { return Special(negative, Extended::kZero); }
+  static Extended Infinity(bool negative) { return Special(negative, Extended::kInfinity); }
+  static Extended NaN(bool negative) { return Special(negative, Extended::kNaN); }
+  static Extended Special(bool negative, Extended::Kind kind) {
+    Extended value;
+    value.kind_ = kind;
+    value.negative_ = negative;
+    return value;
+  }
+
+  static bool IsZero(const Extended& x) { return x.kind_ == Extended::kZero; }
+  static bool IsNaN(const Extended& x) { return x.kind_ == Extended::kNaN; }
+  static bool IsInf(const Extended& x) { return x.kind_ == Extended::kInfinity; }
+  static bool Negative(const Extended& x) { return x.negative_; }
+  static bool IsRegular(const Extended& x) { return x.kind_ == Extended::kRegular; }
+  static uint64_t Significand(const Extended& x) { return x.significand_; }
+  static int32_t Exponent(const Extended& x) { return x.exponent_; }
+
+  // -1, 0 or 1 as |a| is less than, equal to or greater than |b|; both regular or zero.
+  static int CompareMagnitudes(const Extended& a, const Extended& b) {
+    if (IsZero(a) || IsZero(b)) return IsZero(a) ? (IsZero(b) ? 0 : -1) : 1;
+    if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
+    if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
+    return 0;
+  }
+};
+
+namespace {
+
+using View = ExtendedAccess::View;
+using Result = ExtendedAccess::Result;
+
+template <typename Operation>
+Extended Binary(const Extended& a, const Extended& b, Operation operation) {
+  X87Range range;
+  View x(a);
+  View y(b);
+  Result result;
+  return result.Rounded(operation(result.Get(), x.Get(), y.Get(), MPFR_RNDN));
+}
+
+template <typename Operation>
+Extended Unary(const Extended& a, Operation operation) {
+  X87Range range;
+  View x(a);
+  Result result;
+  return result.Rounded(operation(result.Get(), x.Get(), MPFR_RNDN));
+}
+
+}  // namespace
+
+Extended::Extended(double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  negative_ = (bits >> 63) != 0;
+  const auto biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) {
+    kind_ = fraction == 0 ? kInfinity : kNaN;
+  } else if (biased == 0) {
+    if (fraction != 0) {
+      // Subnormal: fraction * 2^-1074.
+      const int shift = std::countl_zero(fraction);
+      kind_ = kRegular;
+      significand_ = fraction << shift;
+      exponent_ = 64 - shift - 1074;
+    }
+  } else {
+    kind_ = kRegular;
+    significand_ = kIntegerBit | (fraction << 11);
+    exponent_ = biased - 1022;
+  }
+}
+
+Extended Extended::FromInt64(int64_t value) {
+  Extended result;
+  if (value == 0) return result;
+  result.negative_ = value < 0;
+  const uint64_t magnitude =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const int shift = std::countl_zero(magnitude);
+  result.kind_ = kRegular;
+  result.significand_ = magnitude << shift;
+  result.exponent_ = 64 - shift;
+  return result;
+}
+
+Extended operator+(const Extended& a, const Extended& b) { return Binary(a, b, mpfr_add); }
+Extended operator-(const Extended& a, const Extended& b) { return Binary(a, b, mpfr_sub); }
+Extended operator*(const Extended& a, const Extended& b) { return Binary(a, b, mpfr_mul); }
+Extended operator/(const Extended& a, const Extended& b) { return Binary(a, b, mpfr_div); }
+
+bool operator==(const Extended& a, const Extended& b) {
+  return (a <=> b) == std::partial_ordering::equivalent;
+}
+
+std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
+  using A = ExtendedAccess;
+  if (A::IsNaN(a) || A::IsNaN(b)) return std::partial_ordering::unordered;
+  if (A::IsZero(a) && A::IsZero(b)) return std::partial_ordering::equivalent;
+  // The sign of a nonzero value, or of the other operand's opposite when this one is zero.
+  const bool aNegative = A::IsZero(a) ? !A::Negative(b) : A::Negative(a);
+  const bool bNegative = A::IsZero(b) ? !A::Negative(a) : A::Negative(b);
+  if (aNegative != bNegative) {
+    return aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  int magnitude = 0;
+  if (A::IsInf(a) || A::IsInf(b)) {
+    magnitude = A::IsInf(a) == A::IsInf(b) ? 0 : (A::IsInf(a) ? 1 : -1);
+  } else {
+    magnitude = A::CompareMagnitudes(a, b);
+  }
+  if (aNegative) magnitude = -magnitude;
+  if (magnitude < 0) return std::partial_ordering::less;
+  if (magnitude > 0) return std::partial_ordering::greater;
+  return std::partial_ordering::equivalent;
+}
+
+Extended FromX87Bits(X87Bits bits) {
+  const bool negative = (bits.signExponent & kSignBit) != 0;
+  const int biased = bits.signExponent & kMaxBiased;
+  if (biased == kMaxBiased) {
+    // Only the integer bit set is an infinity; every other pattern is a NaN to the x87 unit.
+    return bits.significand == kIntegerBit ? ExtendedAccess::Infinity(negative)
+                                           : ExtendedAccess::NaN(negative);
+  }
+  if (bits.significand == 0) return ExtendedAccess::Zero(negative);
+  // A subnormal has the exponent of the smallest normal value.
+  const int unbiased = (biased == 0 ? 1 : biased) - kBiasToMpfr;
+  const int shift = std::countl_zero(bits.significand);
+  return ExtendedAccess::Regular(negative, bits.significand << shift, unbiased - shift);
+}
+
+X87Bits ToX87Bits(Extended x) {
+  using A = ExtendedAccess;
+  X87Bits bits;
+  if (A::IsNaN(x)) {
+    bits.significand = kIntegerBit | (kIntegerBit >> 1);
+    bits.signExponent = kMaxBiased;
+  } else if (A::IsInf(x)) {
+    bits.significand = kIntegerBit;
+    bits.signExponent = kMaxBiased;
+  } else if (A::IsRegular(x)) {
+    const int biased = A::Exponent(x) + kBiasToMpfr;
+    if (biased >= 1) {
+      bits.significand = A::Significand(x);
+      bits.signExponent = static_cast<uint16_t>(biased);
+    } else {
+      bits.significand = A::Significand(x) >> (1 - biased);
+    }
+  }
+  if (A::Negative(x)) bits.signExponent = static_cast<uint16_t>(bits.signExponent | kSignBit);
+  return bits;
+}
+
+bool IsNaN(Extended x) { return ExtendedAccess::IsNaN(x); }
+bool IsInf(Extended x) { return ExtendedAccess::IsInf(x); }
+bool IsFinite(Extended x) { return !IsNaN(x) && !IsInf(x); }
+bool SignBit(Extended x) { return ExtendedAccess::Negative(x); }
+Extended Abs(Extended x) { return SignBit(x) ? -x : x; }
+Extended Floor(Extended x) {
+  return Unary(x, [](mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t) { return mpfr_floor(r, a); });
+}
+Extended NearestEven(Extended x) {
+  return Unary(x, [](mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t) { return mpfr_roundeven(r, a); });
+}
+Extended Ldexp(Extended x, int exponent) {
+  return Unary(x, [exponent](mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t rounding) {
+    return mpfr_mul_2si(r, a, exponent, rounding);
+  });
+}
+
+Extended NextAfter(Extended x, Extended toward) {
+  // Counted on the 80-bit patterns, which order the magnitudes of one sign like integers and
+  // step through the subnormals as the x87 unit does.
+  if (IsNaN(x) || IsNaN(toward)) return x + toward;
+  if (x == toward) return toward;
+  if (x == 0) {
+    X87Bits smallest{1, static_cast<uint16_t>(SignBit(toward) ? kSignBit : 0)};
+    return FromX87Bits(smallest);
+  }
+  const bool awayFromZero = (x < toward) != SignBit(x);
+  X87Bits bits = ToX87Bits(x);
+  const uint16_t sign = bits.signExponent & kSignBit;
+  int biased = bits.signExponent & kMaxBiased;
+  uint64_t significand = bits.significand;
+  if (awayFromZero) {
+    if (IsInf(x)) return x;
+    ++significand;
+    if (significand == 0) {
+      significand = kIntegerBit;
+      ++biased;
+    } else if (biased == 0 && significand == kIntegerBit) {
+      biased = 1;
+    }
+  } else {
+    if (IsInf(x)) {
+      significand = ~uint64_t{0};
+      biased = kMaxBiased - 1;
+    } else if (significand == kIntegerBit && biased > 1) {
+      significand = ~uint64_t{0};
+      --biased;
+    } else {
+      --significand;
+      if (biased == 1 && significand < kIntegerBit) biased = 0;
+    }
+  }
+  bits.significand = significand;
+  bits.signExponent = static_cast<uint16_t>(sign | biased);
+  return FromX87Bits(bits);
+}
+
+Extended Sqrt(Extended x) { return Unary(x, mpfr_sqrt); }
+Extended Ln(Extended x) { return Unary(x, mpfr_log); }
+Extended Exp(Extended x) { return Unary(x, mpfr_exp); }
+
+double StoreAsDouble(Extended x) {
+  // mpfr_get_d rounds once, to the precision the double has at that magnitude.
+  View view(x);
+  return mpfr_get_d(view.Get(), MPFR_RNDN);
+}
+
+int64_t IntegralToInt64(Extended x) {
+  using A = ExtendedAccess;
+  const int exponent = A::Exponent(x);
+  if (!A::IsRegular(x) || exponent <= 0) return 0;
+  const uint64_t magnitude = A::Significand(x) >> (64 - exponent);
+  return A::Negative(x) ? static_cast<int64_t>(uint64_t{0} - magnitude)
+                        : static_cast<int64_t>(magnitude);
+}
+
+Extended ParseExtended(const std::string& text) {
+  X87Range range;
+  Result result;
+  const int ternary = mpfr_strtofr(result.Get(), text.c_str(), nullptr, 10, MPFR_RNDN);
+  return result.Rounded(ternary);
+}
+
+DecimalDigits RoundToDecimalDigits(Extended x, int count) {
+  View view(x);
+  mpfr_exp_t exponent = 0;
+  std::string buffer(static_cast<size_t>(count) + 2, '\0');
+  mpfr_get_str(buffer.data(), &exponent, 10, static_cast<size_t>(count), view.Get(), MPFR_RNDN);
+  buffer.resize(static_cast<size_t>(count));
+  return {buffer, static_cast<int>(exponent)};
+}
+
+void SetDefaultFloatingPointMode() { std::fesetround(FE_TONEAREST); }
+
+bool IsDefaultFloatingPointMode() { return std::fegetround() == FE_TONEAREST; }
+
+}  // namespace rsq

@@ -1,0 +1,88 @@
+// The x87 backend: the processor's own long double, glibc's conversions and the unit's control
+// word; exp and ln correctly rounded by MPFR, as on the portable backend.
+
+#include <locale.h>
+#include <mpfr.h>
+
+#include <cerrno>
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/arithmetic.h"
+#include "runtime/extended.h"
+#include "runtime/x87_format_mpfr.h"
+
+namespace rsq {
+
+namespace {
+
+// Precision control 64-bit significand, round to nearest, all six exceptions masked.
+constexpr uint16_t kDefaultControlWord = 0x037F;
+constexpr uint16_t kControlWordMask = 0x0F3F;
+
+uint16_t ControlWord() {
+  uint16_t word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+locale_t CLocale() {
+  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+// f(x) correctly rounded to the x87 format; long double and MPFR convert exactly both ways.
+long double CorrectlyRounded(MpfrFunction f, long double x) {
+  x87_format::Range range;
+  mpfr_t in;
+  mpfr_t out;
+  mpfr_init2(in, x87_format::kPrecision);
+  mpfr_init2(out, x87_format::kPrecision);
+  mpfr_set_ld(in, x, MPFR_RNDN);
+  mpfr_subnormalize(out, f(out, in, MPFR_RNDN), MPFR_RNDN);
+  const long double result = mpfr_get_ld(out, MPFR_RNDN);
+  mpfr_clear(in);
+  mpfr_clear(out);
+  return result;
+}
+
+}  // namespace
+
+Extended Ln(Extended x) { return CorrectlyRounded(mpfr_log, x); }
+Extended Exp(Extended x) { return CorrectlyRounded(mpfr_exp, x); }
+
+void SetDefaultFloatingPointMode() {
+  uint16_t word = kDefaultControlWord;
+  __asm__ volatile("fldcw %0" : : "m"(word));
+  std::fesetround(FE_TONEAREST);
+}
+
+bool IsDefaultFloatingPointMode() {
+  return (ControlWord() & kControlWordMask) == (kDefaultControlWord & kControlWordMask) &&
+         std::fegetround() == FE_TONEAREST;
+}
+
+Extended ParseExtended(const std::string& text) {
+  // glibc rounds correctly to extended in the C locale.
+  errno = 0;
+  return strtold_l(text.c_str(), nullptr, CLocale());
+}
+
+DecimalDigits RoundToDecimalDigits(Extended x, int count) {
+  // glibc rounds the exact binary value to the requested digits, ties to even.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*Le", count - 1, x);
+  // buffer: "d.ddd...de[+-]xx"
+  DecimalDigits result;
+  result.digits += buffer[0];
+  const char* cursor = buffer + 1;
+  if (*cursor == '.') ++cursor;
+  while (*cursor != 'e') result.digits += *cursor++;
+  result.exponent = std::atoi(cursor + 1) + 1;
+  return result;
+}
+
+}  // namespace rsq

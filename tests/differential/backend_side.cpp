@@ -1,0 +1,102 @@
+// Built once per backend with RSQ_DIFF_SIDE naming its namespace.
+
+#include "backend_side.h"
+
+#include "graph/belt_scale.h"
+#include "graph/canvas.h"
+#include "graph/graphs.h"
+#include "runtime/decimal_separator.h"
+#include "runtime/errors.h"
+#include "stats/belt.h"
+#include "stats/confidence_levels.h"
+#include "stats/number_entry.h"
+
+namespace backend_diff::RSQ_DIFF_SIDE {
+
+namespace {
+
+// Writes down every text and line; text extents are a stand-in, the same on both sides.
+class RecordingCanvas : public rsq::graph::Canvas {
+ public:
+  std::string log;
+
+  void SetBrushColor(rsq::graph::Rgb) override {}
+  void SetFontName(std::string_view) override {}
+  void SetFontSize(int) override {}
+  void SetFontColor(rsq::graph::Rgb) override {}
+  void SetPenStyle(rsq::graph::PenStyle) override {}
+  void SetPenColor(rsq::graph::Rgb) override {}
+  void SetPenWidth(int) override {}
+  void FillRect(int, int, int, int) override {}
+  void MoveTo(int x, int y) override { Write("move", x, y); }
+  void LineTo(int x, int y) override { Write("line", x, y); }
+  void TextOut(int x, int y, std::string_view text) override {
+    Write("text", x, y);
+    log.append(text);
+    log += '\n';
+  }
+  int TextWidth(std::string_view text) override { return 5 * static_cast<int>(text.size()); }
+  int TextHeight(std::string_view) override { return 10; }
+
+ private:
+  void Write(const char* what, int x, int y) {
+    log += what;
+    log += ' ' + std::to_string(x) + ' ' + std::to_string(y) + '\n';
+  }
+};
+
+rsq::Belt FreshBelt() {
+  rsq::Belt belt;
+  rsq::SetDefaultInputs(belt);
+  rsq::SetDeviates(belt);
+  return belt;
+}
+
+}  // namespace
+
+std::string Run(std::string_view rSquareText, int32_t numberOfData) {
+  rsq::DecimalSeparatorGuard point('.');
+  rsq::Belt belt = FreshBelt();
+  std::string out;
+  try {
+    if (auto refusal = rsq::TakeOverRSquare(belt, rSquareText)) return std::string(*refusal);
+    belt.NumberOfData = numberOfData;
+    if (auto refusal = rsq::NumberOfDataRefusal(numberOfData)) return std::string(*refusal);
+    rsq::PrepareBelt(belt);
+    for (int i = 1; i <= rsq::kLevelCount; ++i) {
+      rsq::ComputeLevel(belt, i);
+      out += rsq::FormatLimit(belt.BeltTable.LowerRSquare[i]);
+      out += rsq::FormatLimit(belt.BeltTable.UpperRSquare[i]);
+    }
+    const rsq::graph::BeltScale scale = rsq::graph::FitBeltScale(belt);
+    out += "\nYMax " + std::to_string(scale.YMax) + " YMin " + std::to_string(scale.YMin) + '\n';
+    RecordingCanvas canvas;
+    rsq::graph::DrawBeltGraph(canvas, belt, [](int row) {
+      return std::string(rsq::ConfidenceLevels.at(static_cast<size_t>(row - 1)).label);
+    });
+    out += canvas.log;
+  } catch (const rsq::Exception& e) {
+    out += "fault: " + e.Message();
+  }
+  return out;
+}
+
+Limits Compute(double rSquare, int32_t numberOfData) {
+  rsq::Belt belt = FreshBelt();
+  belt.RSquareValue = rSquare;
+  belt.NumberOfData = numberOfData;
+  Limits limits;
+  try {
+    rsq::PrepareBelt(belt);
+    for (int i = 1; i <= rsq::kLevelCount; ++i) {
+      rsq::ComputeLevel(belt, i);
+      limits.values[static_cast<size_t>(2 * i - 2)] = belt.BeltTable.LowerRSquare[i];
+      limits.values[static_cast<size_t>(2 * i - 1)] = belt.BeltTable.UpperRSquare[i];
+    }
+    limits.computed = true;
+  } catch (const rsq::Exception&) {
+  }
+  return limits;
+}
+
+}  // namespace backend_diff::RSQ_DIFF_SIDE
