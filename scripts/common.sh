@@ -12,6 +12,7 @@ RSQ_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace desktop-file-utils
+  qt6-wayland weston
   locales
 )
 

@@ -16,14 +16,17 @@ echo "== Build and test"
 rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The end-to-end tests drive real X servers and buses; one more try keeps a slow moment from
 # failing the run, while a real fault fails both.
-ctest --test-dir build/release --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir build/release --output-on-failure -j "$jobs" --repeat until-pass:2 -LE wayland
+
+echo "== The window and lifecycle tests again, natively on Wayland (headless Weston)"
+ctest --test-dir build/release --output-on-failure -L wayland
 
 echo "== Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
 ASAN_OPTIONS="detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --repeat until-pass:2
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --repeat until-pass:2 -LE wayland
 
 echo "== Fuzz the conversions and the formatter"
 rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \

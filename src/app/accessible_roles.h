@@ -1,7 +1,8 @@
 #pragma once
 
 // Roles that screen readers should announce where Qt's generic widget role says too little: the
-// main window as a window, the graph as a picture.
+// main window as a window, the closing window as a dialog, the input panel as a grouping, the
+// graph as a picture.
 
 class QAccessibleInterface;
 class QObject;

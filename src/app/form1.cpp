@@ -130,6 +130,8 @@ void TForm1::ResetResults() {
 }
 
 void TForm1::DrawEmptyGraph() {
+  Image1->setAccessibleDescription(
+      QStringLiteral("Empty: the confidence belt is shown after a calculation."));
   Image1->Draw([](graph::Canvas& canvas) { graph::DrawEmptyGraph(canvas); });
 }
 
@@ -138,6 +140,20 @@ void TForm1::DrawBeltGraph() {
     graph::DrawBeltGraph(canvas, belt_,
                          [this](int row) { return Grid1->Cell(0, row).toStdString(); });
   });
+  Image1->setAccessibleDescription(BeltInWords());
+}
+
+// What the graph shows, for a screen reader: the limits as the grid shows them.
+QString TForm1::BeltInWords() const {
+  QString words = QStringLiteral("Confidence belt of R-square %1 from %2 data.")
+                      .arg(QString::number(belt_.RSquareValue, 'g', 15))
+                      .arg(belt_.NumberOfData);
+  for (const ConfidenceLevel& level : ConfidenceLevels) {
+    words += QStringLiteral(" %1 percent: lower limit %2, upper limit %3.")
+                 .arg(Grid1->Cell(0, level.number), Grid1->Cell(1, level.number).trimmed(),
+                      Grid1->Cell(2, level.number).trimmed());
+  }
+  return words;
 }
 
 void TForm1::WriteGridHeadingsAndLabels() {

@@ -147,12 +147,12 @@ TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
   other.setWindowTitle("another program");
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(WaitForWindowActive(&other));
   QTest::qWait(20);
   EXPECT_TRUE(TakeBoxes().empty());
 
   Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_TRUE(WaitForWindowActive(&Form()));
   ASSERT_EQ(QApplication::focusWidget(), &Edit1());
   PressKey(Qt::Key_Tab);
   EXPECT_EQ(TakeOneBoxText(), "'abc' is not a valid floating point value.");

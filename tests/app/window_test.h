@@ -15,6 +15,7 @@
 #include "modal_box_watcher.h"
 
 class QLineEdit;
+class QWidget;
 class QPushButton;
 
 // Readable QStrings in failure messages.
@@ -29,6 +30,14 @@ class ResultsGrid;
 }  // namespace rsq::app
 
 namespace rsq::app::uitest {
+
+// On Wayland the compositor, not the program, places windows and decides which one is active.
+bool CompositorPlacesWindows();
+
+// Waits until the window is active. The headless compositor of the Wayland run has no keyboard
+// to give the focus with, so there Qt is told in-process which window is active, as a desktop's
+// compositor would on a click; the focus handling inside the program is then Qt's as anywhere.
+bool WaitForWindowActive(QWidget* window);
 
 // The texts of all cells, row by row: cells[row][column].
 using GridTexts = std::vector<std::vector<QString>>;
