@@ -8,7 +8,12 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "graph/canvas_font.h"
 #include "picture_test.h"
@@ -174,6 +179,55 @@ TEST_F(ImageCanvasTest, TextOutDrawsWhatQtsTextDrawingDraws) {
   canvas.TextOut(150, 310, text.toStdString());
   EXPECT_EQ(canvas.TextWidth(text.toStdString()), AdvancesTogether(font, text));
   EXPECT_TRUE(canvas.Image() == reference);
+}
+
+// The first and last ink column of each letter of a word, each letter drawn alone where it
+// stands in the word.
+std::vector<std::pair<int, int>> LetterInk(int points, const std::string& word) {
+  std::vector<std::pair<int, int>> ink;
+  for (size_t i = 0; i < word.size(); ++i) {
+    ImageCanvas canvas;
+    canvas.SetFontSize(points);
+    canvas.SetFontColor(kBlack);
+    canvas.SetBrushColor(kWhite);
+    const int left = 10 + canvas.TextWidth(word.substr(0, i));
+    canvas.TextOut(left, 10, word.substr(i, 1));
+    const QImage& picture = canvas.Image();
+    const int height = canvas.TextHeight(word);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = left; x < left + canvas.TextWidth(word.substr(i, 1)); ++x) {
+      if (CountPixels(picture, QRect(x, 10, 1, height), kBlack) == 0) continue;
+      if (columns.first < 0) columns.first = x;
+      columns.second = x;
+    }
+    ink.push_back(columns);
+  }
+  return ink;
+}
+
+// Letters stand on whole pixels fitted to their hinted shapes: no word of the graph breaks up
+// with a gap wider than its narrowest by more than a pixel ("calc ulations", "be lt"). Letters
+// whose arms reach over their neighbours (t, f, r ...) are left out of the measure.
+constexpr std::string_view kUprightSides = "abcdeghilmnopqsuCGR";
+
+TEST_F(ImageCanvasTest, LettersOfAWordAreEvenlySpaced) {
+  for (const int points : {7, 8}) {
+    for (const std::string word : {"belt", "calculations", "calculator", "Rsquare", "Confidence",
+                                   "Graph", "shown", "Statistical", "certainity"}) {
+      const std::vector<std::pair<int, int>> ink = LetterInk(points, word);
+      std::vector<int> gaps;
+      for (size_t i = 1; i < ink.size(); ++i) {
+        if (kUprightSides.find(word[i - 1]) == std::string_view::npos) continue;
+        if (kUprightSides.find(word[i]) == std::string_view::npos) continue;
+        gaps.push_back(ink[i].first - ink[i - 1].second - 1);
+      }
+      ASSERT_FALSE(gaps.empty()) << word;
+      const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+      std::string shown;
+      for (const int gap : gaps) shown += std::to_string(gap) + " ";
+      EXPECT_LE(*widest - *narrowest, 1) << word << " at " << points << " points: " << shown;
+    }
+  }
 }
 
 // The picture is that of every operation in its order: a fill over an earlier text hides it, a
