@@ -5,13 +5,14 @@ RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 RSQ_PACKAGES=(
   cmake ninja-build g++ pkg-config git clang-format flake8
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace desktop-file-utils
+  qt6-wayland weston
   locales
   libmpfr-dev
   g++-aarch64-linux-gnu qemu-user

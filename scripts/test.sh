@@ -18,14 +18,17 @@ git ls-files -z '*.py' | xargs -0 flake8
 
 echo "== Build and test"
 rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs" -LE wayland
+
+echo "== The window and lifecycle tests again, natively on Wayland (headless Weston)"
+ctest --test-dir build/release --output-on-failure -L wayland
 
 echo "== Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
 ASAN_OPTIONS="detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE wayland
 
 echo "== Fuzz the conversions and the formatter"
 rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \

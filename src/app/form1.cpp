@@ -28,13 +28,23 @@ namespace {
 const char* const kDataMissingMessage = "Data missing. Please complete";
 
 // Roles that screen readers should announce where Qt's generic widget role says too little: the
-// main window as a window, the graph as a picture.
+// main window as a window, the closing window as a dialog, the input panel as a grouping, the
+// graph as a picture.
 QAccessibleInterface* AccessibleWithRole(const QString& /*className*/, QObject* object) {
   if (auto* view = dynamic_cast<GraphView*>(object)) {
     return new QAccessibleWidget(view, QAccessible::Graphic);
   }
   if (auto* window = qobject_cast<TForm1*>(object)) {
     return new QAccessibleWidget(window, QAccessible::Window);
+  }
+  // Announced as a dialog with its title when it comes up.
+  if (auto* window = qobject_cast<TForm2*>(object)) {
+    return new QAccessibleWidget(window, QAccessible::Dialog);
+  }
+  // The input panel groups the two entry boxes; a plain frame reads as a top-level window.
+  if (auto* frame = qobject_cast<QFrame*>(object);
+      frame != nullptr && frame->objectName() == QLatin1String("Panel1")) {
+    return new QAccessibleWidget(frame, QAccessible::Grouping);
   }
   return nullptr;
 }
@@ -157,6 +167,8 @@ void TForm1::ResetResults() {
 }
 
 void TForm1::DrawEmptyGraph() {
+  Image1->setAccessibleDescription(
+      QStringLiteral("Empty: the confidence belt is shown after a calculation."));
   Image1->Draw([](graph::Canvas& canvas) { graph::DrawEmptyGraph(canvas); });
 }
 
@@ -165,6 +177,20 @@ void TForm1::DrawBeltGraph() {
     graph::DrawBeltGraph(canvas, belt_,
                          [this](int row) { return Grid1->Cell(0, row).toStdString(); });
   });
+  Image1->setAccessibleDescription(BeltInWords());
+}
+
+// What the graph shows, for a screen reader: the limits as the grid shows them.
+QString TForm1::BeltInWords() const {
+  QString words = QStringLiteral("Confidence belt of R-square %1 from %2 data.")
+                      .arg(QString::number(belt_.RSquareValue, 'g', 15))
+                      .arg(belt_.NumberOfData);
+  for (const ConfidenceLevel& level : ConfidenceLevels) {
+    words += QStringLiteral(" %1 percent: lower limit %2, upper limit %3.")
+                 .arg(Grid1->Cell(0, level.number), Grid1->Cell(1, level.number).trimmed(),
+                      Grid1->Cell(2, level.number).trimmed());
+  }
+  return words;
 }
 
 void TForm1::WriteGridHeadingsAndLabels() {

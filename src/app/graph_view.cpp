@@ -22,10 +22,13 @@ void GraphView::Draw(const std::function<void(graph::Canvas&)>& drawing) {
 const QImage& GraphView::Picture() const { return canvas_.Image(); }
 
 void GraphView::paintEvent(QPaintEvent* /*event*/) {
+  // Drawn at the screen's own resolution; on a screen of another scale, drawn again there.
+  canvas_.SetDeviceRatio(devicePixelRatioF());
   QPainter painter(this);
   const QImage& picture = canvas_.Image();
-  // The picture keeps its pixel size; a larger control shows the button face around it.
-  if (!picture.rect().contains(rect())) {
+  // The picture keeps its size; a larger control shows the button face around it.
+  if (picture.width() < width() * picture.devicePixelRatio() ||
+      picture.height() < height() * picture.devicePixelRatio()) {
     painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Button));
   }
   painter.drawImage(0, 0, picture);

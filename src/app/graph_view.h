@@ -1,8 +1,9 @@
 #pragma once
 
-// The graph image: a 385 x 353 picture with a drawing surface. What is drawn is shown without
-// further calls, also when a drawing fails half-way. The picture is shown as it is whether the
-// control is enabled or not, and it never takes the focus.
+// The graph image: a 385 x 353 picture with a drawing surface, held at the screen's resolution
+// and drawn again when the window moves to a screen of another scale. What is drawn is shown
+// without further calls, also when a drawing fails half-way. The picture is shown as it is whether
+// the control is enabled or not, and it never takes the focus.
 
 #include <QWidget>
 #include <functional>

@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QByteArray>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "app/build_info.h"
@@ -14,9 +17,29 @@ namespace {
 [[gnu::used, gnu::section(".rsq_version")]] constexpr std::array kRecord =
     std::to_array(rsq::app::kVersionRecord);
 
+QtMessageHandler qtHandler = nullptr;
+
+// Without a display, or with a compositor that refuses the program, Qt gives up with a fatal
+// message and aborts, which leaves a core dump. Say what is wrong instead and end quietly.
+void EndQuietlyOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    qtHandler(type, context, message);
+    return;
+  }
+  const QByteArray text = message.toLocal8Bit();
+  std::fprintf(stderr,
+               "R-square calculator: cannot show its window: %s\n"
+               "It needs a desktop: an X display (DISPLAY) or a Wayland compositor "
+               "(WAYLAND_DISPLAY) that accepts it.\n",
+               text.constData());
+  std::fflush(stderr);
+  std::_Exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  qtHandler = qInstallMessageHandler(EndQuietlyOnFatal);
   // 1. The runtime's start-up, then Qt's, which also initialises its application object; ours
   //    gives the program its icon and the session's end its way out.
   rsq::SetDefaultFloatingPointMode();

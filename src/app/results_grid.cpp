@@ -1,6 +1,7 @@
 #include "app/results_grid.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,10 +63,25 @@ void ResultsGrid::NameRowsAndColumnsForScreenReaders() {
   setHorizontalHeaderLabels({QStringLiteral("Confidence level in percent"),
                              QStringLiteral("Lower limit of R-square"),
                              QStringLiteral("Upper limit of R-square")});
-  setVerticalHeaderLabels({QStringLiteral("Headings"), QStringLiteral("50 percent"),
+  setVerticalHeaderLabels({QStringLiteral("Column headings"), QStringLiteral("50 percent"),
                            QStringLiteral("75 percent"), QStringLiteral("90 percent"),
                            QStringLiteral("95 percent"), QStringLiteral("97.5 percent"),
                            QStringLiteral("99 percent"), QStringLiteral("99.9 percent")});
+}
+
+void ResultsGrid::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  if (event->type() != QEvent::EnabledChange) return;
+  // A screen reader takes the current cell for the focus, which a disabled grid cannot have;
+  // the selection, and so the picture, stays.
+  if (isEnabled()) {
+    if (!currentCell_.isValid()) return;
+    selectionModel()->setCurrentIndex(currentCell_, QItemSelectionModel::NoUpdate);
+    currentCell_ = QPersistentModelIndex();
+  } else if (currentIndex().isValid()) {
+    currentCell_ = currentIndex();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
 }
 
 void ResultsGrid::KeepColoursWhenDisabled() {

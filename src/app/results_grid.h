@@ -8,6 +8,7 @@
 // Ctrl+C copies the selected block as tab-separated lines for a spreadsheet, each text without
 // its padding blanks.
 
+#include <QPersistentModelIndex>
 #include <QTableWidget>
 
 namespace rsq::app {
@@ -27,11 +28,15 @@ class ResultsGrid : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateCells();
   void NameRowsAndColumnsForScreenReaders();
   void KeepColoursWhenDisabled();
+
+  // The current cell while the grid is disabled.
+  QPersistentModelIndex currentCell_;
 };
 
 }  // namespace rsq::app

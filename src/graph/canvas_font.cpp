@@ -1,5 +1,7 @@
 #include "graph/canvas_font.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -12,6 +14,25 @@ namespace {
 constexpr int kPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 
+// Liberation Sans's own hints fit its stems to the pixel rows only, so at 9 and 11 pixels its
+// two-colour glyphs sit unevenly on their whole-pixel advances ("calc ulations"). FreeType's
+// autohinter fits the shapes and the advances across as well. Told before the first font of the
+// graph is made; Qt asks the font configuration afresh for every face and size it opens.
+void FitGlyphsAcross() {
+  static const bool told = [] {
+    constexpr char kRule[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <test name="family"><string>Liberation Sans</string></test>
+    <edit name="autohint" mode="assign"><bool>true</bool></edit>
+  </match>
+</fontconfig>)";
+    return FcConfigParseAndLoadFromMemory(
+               FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kRule), FcFalse) == FcTrue;
+  }();
+  static_cast<void>(told);
+}
+
 }  // namespace
 
 int PointsToPixels(int points) {
@@ -22,6 +43,7 @@ int PointsToPixels(int points) {
 }
 
 QFont CanvasFont(std::string_view name, int points) {
+  FitGlyphsAcross();
   QFont font(ToQString(name));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PointsToPixels(points));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "graph/line_pixels.h"
@@ -22,16 +23,28 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-ImageCanvas::ImageCanvas()
-    : image_(kImageWidth, kImageHeight, QImage::Format_RGB32),
+ImageCanvas::ImageCanvas(double deviceRatio)
+    : deviceRatio_(deviceRatio),
       brushColor_(qRgb(255, 255, 255)),
       penColor_(qRgb(0, 0, 0)),
-      fontColor_(qRgb(0, 0, 0)) {
+      fontColor_(qRgb(0, 0, 0)),
+      textShapes_(deviceRatio) {
+  image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
+  image_.setDevicePixelRatio(deviceRatio_);
   image_.fill(brushColor_);
   textShapes_.SelectFont(fontName_, fontPoints_);
 }
 
-const QImage& ImageCanvas::Image() const { return image_; }
+void ImageCanvas::SetDeviceRatio(double ratio) {
+  if (ratio == deviceRatio_) return;
+  deviceRatio_ = ratio;
+  textShapes_ = TextShapes(ratio);
+  image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
+  image_.setDevicePixelRatio(deviceRatio_);
+  image_.fill(qRgb(255, 255, 255));
+  for (const Step& step : steps_) Replay(step);
+  textShapes_.SelectFont(fontName_, fontPoints_);
+}
 
 void ImageCanvas::SetBrushColor(Rgb color) { brushColor_ = ToQRgb(color); }
 
@@ -47,6 +60,7 @@ void ImageCanvas::SetFontSize(int points) {
 
 void ImageCanvas::SetFontColor(Rgb color) { fontColor_ = ToQRgb(color); }
 
+// Solid is the only style.
 void ImageCanvas::SetPenStyle(PenStyle /*style*/) {}
 
 void ImageCanvas::SetPenColor(Rgb color) { penColor_ = ToQRgb(color); }
@@ -57,38 +71,30 @@ void ImageCanvas::SetPenWidth(int width) {
 }
 
 void ImageCanvas::FillRect(int left, int top, int right, int bottom) {
-  FillClipped(left, top, right, bottom, brushColor_);
+  const QRect area = Clipped(left, top, right, bottom);
+  if (area.isEmpty()) return;
+  // Nothing drawn before a fill of the whole picture can show again.
+  if (area == QRect(0, 0, kImageWidth, kImageHeight)) steps_.clear();
+  Step step{Step::Kind::Fill, area, {}, {}, brushColor_, {}, 1, {}, {}, 0};
+  Replay(step);
+  steps_.push_back(std::move(step));
 }
 
 void ImageCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
 
 void ImageCanvas::LineTo(int x, int y) {
-  if (penWidth_ == 1) {
-    PlotThinLine(x, y);
-  } else {
-    // A wide pen's dot reaches into the picture from pixels just outside it.
-    const int reach = penWidth_ - 1;
-    const PixelBounds bounds{-reach, -reach, image_.width() - 1 + reach,
-                             image_.height() - 1 + reach};
-    ForEachLinePixel(position_.x(), position_.y(), x, y, bounds,
-                     [this](int px, int py) { PlotWideDot(px, py); });
-  }
+  Step step{Step::Kind::Line, {}, position_, QPoint(x, y), penColor_, {}, penWidth_, {}, {}, 0};
+  Replay(step);
+  steps_.push_back(std::move(step));
   position_ = QPoint(x, y);
 }
 
 void ImageCanvas::TextOut(int x, int y, std::string_view text) {
-  const TextShapes::Shape& shape = textShapes_.ShapeOf(text);
-  const int64_t right = int64_t{x} + shape.width;
-  const QRect box = Clipped(x, y, right, int64_t{y} + textShapes_.Height());
-  if (!box.isEmpty()) {
-    QPainter painter(&image_);
-    painter.fillRect(box, QColor(brushColor_));
-    // The glyphs stay inside their box, as the box hides what lies beneath them.
-    painter.setClipRect(box);
-    painter.setPen(QColor(fontColor_));
-    for (const QGlyphRun& run : shape.glyphs) painter.drawGlyphRun(QPointF(x, y), run);
-  }
-  position_ = QPoint(ClampToInt(right), y);
+  Step step{Step::Kind::Text, {}, QPoint(x, y),      {},        fontColor_,
+            brushColor_,      1,  std::string(text), fontName_, fontPoints_};
+  Replay(step);
+  steps_.push_back(std::move(step));
+  position_ = QPoint(ClampToInt(int64_t{x} + textShapes_.ShapeOf(text).width), y);
 }
 
 int ImageCanvas::TextWidth(std::string_view text) { return textShapes_.ShapeOf(text).width; }
@@ -96,38 +102,105 @@ int ImageCanvas::TextWidth(std::string_view text) { return textShapes_.ShapeOf(t
 // Every text of a font is as high as the font's ascent and descent together.
 int ImageCanvas::TextHeight(std::string_view) { return textShapes_.Height(); }
 
-QRect ImageCanvas::Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+void ImageCanvas::Replay(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Fill:
+      Fill(step.area, step.color);
+      break;
+    case Step::Kind::Line:
+      Line(step.from, step.to, step.color, step.penWidth);
+      break;
+    case Step::Kind::Text:
+      textShapes_.SelectFont(step.fontName, step.fontPoints);
+      Text(step.from, step.text, step.color, step.boxColor);
+      break;
+  }
+}
+
+void ImageCanvas::Fill(const QRect& area, QRgb color) {
+  // Qt's fill is vectorised; a plain loop over the pixels is several times slower.
+  QImage pixels = DevicePixels();
+  QPainter painter(&pixels);
+  painter.fillRect(ToDevice(area), QColor(color));
+}
+
+void ImageCanvas::Line(QPoint from, QPoint to, QRgb color, int width) {
+  if (width == 1) {
+    PlotThinLine(from, to, color);
+    return;
+  }
+  // A wide pen's dot, a square centred on the pixel (one pixel further right and down when the
+  // width is even), reaches into the picture from pixels just outside it.
+  const int reach = width - 1;
+  const PixelBounds bounds{-reach, -reach, kImageWidth - 1 + reach, kImageHeight - 1 + reach};
+  const int64_t before = (width - 1) / 2;
+  ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
+    const QRect dot = Clipped(px - before, py - before, px - before + width, py - before + width);
+    if (!dot.isEmpty()) Fill(dot, color);
+  });
+}
+
+void ImageCanvas::Text(QPoint at, std::string_view text, QRgb color, QRgb boxColor) {
+  const TextShapes::Shape& shape = textShapes_.ShapeOf(text);
+  const int64_t x = at.x();
+  const int64_t y = at.y();
+  const QRect box = Clipped(x, y, x + shape.width, y + textShapes_.Height());
+  if (box.isEmpty()) return;
+  const QRect deviceBox = ToDevice(box);
+  QImage pixels = DevicePixels();
+  QPainter painter(&pixels);
+  painter.fillRect(deviceBox, QColor(boxColor));
+  // The glyphs stay inside their box, as the box hides what lies beneath them.
+  painter.setClipRect(deviceBox);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setPen(QColor(color));
+  const double left = std::round(static_cast<double>(x) * deviceRatio_);
+  const double baseline = std::round(static_cast<double>(y + textShapes_.Ascent()) * deviceRatio_);
+  painter.drawGlyphRun(QPointF(left, baseline), shape.glyphs);
+}
+
+QImage ImageCanvas::DevicePixels() {
+  return QImage(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
+                image_.format());
+}
+
+QRect ImageCanvas::Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   const int x0 = static_cast<int>(std::max<int64_t>(left, 0));
   const int y0 = static_cast<int>(std::max<int64_t>(top, 0));
-  const int x1 = static_cast<int>(std::min<int64_t>(right, image_.width()));
-  const int y1 = static_cast<int>(std::min<int64_t>(bottom, image_.height()));
+  const int x1 = static_cast<int>(std::min<int64_t>(right, kImageWidth));
+  const int y1 = static_cast<int>(std::min<int64_t>(bottom, kImageHeight));
   if (x0 >= x1 || y0 >= y1) return QRect();
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void ImageCanvas::FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom,
-                              QRgb color) {
-  const QRect area = Clipped(left, top, right, bottom);
-  if (area.isEmpty()) return;
-  // Qt's fill is vectorised; a plain loop over the pixels is several times slower.
-  QPainter painter(&image_);
-  painter.fillRect(area, QColor(color));
+int ImageCanvas::ToDevice(int coordinate) const {
+  return static_cast<int>(std::lround(coordinate * deviceRatio_));
 }
 
-void ImageCanvas::PlotThinLine(int x, int y) {
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
-  const QRgb color = penColor_;
-  const PixelBounds bounds{0, 0, image_.width() - 1, image_.height() - 1};
-  ForEachLinePixel(position_.x(), position_.y(), x, y, bounds, [&](int px, int py) {
-    reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
+QRect ImageCanvas::ToDevice(const QRect& area) const {
+  const int left = ToDevice(area.left());
+  const int top = ToDevice(area.top());
+  return QRect(left, top, ToDevice(area.left() + area.width()) - left,
+               ToDevice(area.top() + area.height()) - top);
+}
+
+void ImageCanvas::PlotThinLine(QPoint from, QPoint to, QRgb color) {
+  const PixelBounds bounds{0, 0, kImageWidth - 1, kImageHeight - 1};
+  if (deviceRatio_ == 1.0) {
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
+      reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
+    });
+    return;
+  }
+  ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
+    const QRect square = ToDevice(QRect(px, py, 1, 1));
+    for (int dy = square.top(); dy <= square.bottom(); ++dy) {
+      QRgb* const row = reinterpret_cast<QRgb*>(image_.scanLine(dy));
+      for (int dx = square.left(); dx <= square.right(); ++dx) row[dx] = color;
+    }
   });
-}
-
-// A square centred on the pixel, one pixel further right and down when the width is even.
-void ImageCanvas::PlotWideDot(int x, int y) {
-  const int64_t before = (penWidth_ - 1) / 2;
-  FillClipped(x - before, y - before, x - before + penWidth_, y - before + penWidth_, penColor_);
 }
 
 }  // namespace rsq::graph

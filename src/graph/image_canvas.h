@@ -1,10 +1,17 @@
 #pragma once
 
-// The canvas of the graph image: a 385 x 353 picture in memory that the window shows. Lines are
-// written straight into the pixels by our own rasterizer, for the end-pixel rule; fills and text
-// go through Qt's painter and font engine. Everything is clipped to the picture. A new canvas is
-// white, with a white brush, a black solid pen one pixel wide and black 8-point "Arial". There
-// is one pen style, solid.
+// The canvas of the graph image: a 385 x 353 picture that the window shows, held in the
+// screen's own pixels at a device ratio (1.5 at 150 % scaling) so that it is drawn sharp rather
+// than stretched. Every operation works in the picture's pixels and is drawn scaled: a pixel of
+// a line or fill covers the device pixels from round(x * ratio) to round((x + 1) * ratio), and
+// text is laid out in the font at ratio times its size. At a ratio of 1 the device pixels are the
+// picture's. Lines are written straight into the pixels by our own rasterizer, for the end-pixel
+// rule; fills and text go through Qt's painter and font engine. Everything is clipped to the
+// picture. A new canvas is white, with a white brush, a black solid pen one pixel wide and black
+// 8-point "Arial".
+//
+// The canvas keeps the operations since the last fill of the whole picture, so that a change of
+// the ratio draws the same picture again at the new one.
 
 #include <QImage>
 #include <QPoint>
@@ -12,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graph/canvas.h"
 #include "graph/text_shapes.h"
@@ -20,9 +28,13 @@ namespace rsq::graph {
 
 class ImageCanvas final : public Canvas {
  public:
-  ImageCanvas();
+  explicit ImageCanvas(double deviceRatio = 1.0);
 
-  const QImage& Image() const;
+  // In device pixels, with the device ratio set on it.
+  const QImage& Image() const { return image_; }
+  double DeviceRatio() const { return deviceRatio_; }
+  // Draws what the picture shows again at another ratio; settings and pen position stay.
+  void SetDeviceRatio(double ratio);
   // Where the next LineTo starts.
   QPoint PenPosition() const { return position_; }
 
@@ -42,15 +54,36 @@ class ImageCanvas final : public Canvas {
   int TextHeight(std::string_view text) override;
 
  private:
-  // The part of the rectangle (right and bottom edges excluded) that lies in the picture.
-  QRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
-  void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb color);
-  // A line of the one-pixel pen from the pen position to (x, y), end pixel excluded.
-  void PlotThinLine(int x, int y);
-  // The dot of a wider pen at a pixel of its line.
-  void PlotWideDot(int x, int y);
+  // One drawing operation with the settings it was drawn with.
+  struct Step {
+    enum class Kind { Fill, Line, Text } kind;
+    QRect area;   // a fill's rectangle, clipped
+    QPoint from;  // a line's start, a text's position
+    QPoint to;    // a line's end
+    QRgb color;   // of the fill, the pen or the glyphs
+    QRgb boxColor;
+    int penWidth;
+    std::string text;
+    std::string fontName;
+    int fontPoints;
+  };
 
+  void Replay(const Step& step);
+  void Fill(const QRect& area, QRgb color);
+  void Line(QPoint from, QPoint to, QRgb color, int width);
+  void Text(QPoint at, std::string_view text, QRgb color, QRgb boxColor);
+  // The picture's pixels, for a painter that works in device pixels.
+  QImage DevicePixels();
+  // The part of the rectangle (right and bottom edges excluded) that lies in the picture.
+  static QRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom);
+  // Device pixels of a rectangle of picture pixels.
+  QRect ToDevice(const QRect& area) const;
+  int ToDevice(int coordinate) const;
+  void PlotThinLine(QPoint from, QPoint to, QRgb color);
+
+  double deviceRatio_;
   QImage image_;
+  std::vector<Step> steps_;
   QRgb brushColor_;
   QRgb penColor_;
   int penWidth_ = 1;

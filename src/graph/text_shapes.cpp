@@ -1,8 +1,9 @@
 #include "graph/text_shapes.h"
 
 #include <QFontMetrics>
+#include <QPointF>
 #include <QString>
-#include <QTextLayout>
+#include <cmath>
 
 #include "graph/canvas_font.h"
 #include "graph/qt_text.h"
@@ -14,16 +15,21 @@ namespace {
 constexpr size_t kMostShapesPerFont = 512;
 constexpr size_t kMostFonts = 16;
 
-TextShapes::Shape LayOut(const QFont& font, std::string_view text) {
-  const QString string = ToQString(text);
-  QTextLayout layout(string, font);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  return {layout.glyphRuns(), QFontMetrics(font).horizontalAdvance(string)};
+// The glyphs' x positions on whole pixels, each advance rounded on its own; returns the sum.
+int PlaceOnWholePixels(const QRawFont& font, const QList<quint32>& glyphs,
+                       QList<QPointF>& positions) {
+  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+  int x = 0;
+  for (const QPointF& advance : advances) {
+    positions.append(QPointF(x, 0));
+    x += static_cast<int>(std::lround(advance.x()));
+  }
+  return x;
 }
 
 }  // namespace
+
+TextShapes::TextShapes(double deviceRatio) : deviceRatio_(deviceRatio) {}
 
 void TextShapes::SelectFont(std::string_view name, int points) {
   if (name == selectedName_ && points == selectedPoints_) return;
@@ -34,13 +40,25 @@ void TextShapes::SelectFont(std::string_view name, int points) {
 
 int TextShapes::Height() { return Selected().height; }
 
+int TextShapes::Ascent() { return Selected().ascent; }
+
 const TextShapes::Shape& TextShapes::ShapeOf(std::string_view text) {
   FontShapes& font = Selected();
   if (const auto known = font.shapes.find(text); known != font.shapes.end()) {
     return known->second;
   }
   if (font.shapes.size() >= kMostShapesPerFont) font.shapes.clear();
-  return font.shapes.emplace(std::string(text), LayOut(font.font, text)).first->second;
+  const QString string = ToQString(text);
+  Shape shape;
+  QList<QPointF> positions;
+  shape.width = PlaceOnWholePixels(font.font, font.font.glyphIndexesForString(string), positions);
+  // Each glyph of the larger font stands where its glyph at the picture's size stands, scaled:
+  // the same text as at 100 %, never wider than its scaled box.
+  for (QPointF& position : positions) position.setX(std::round(position.x() * deviceRatio_));
+  shape.glyphs.setRawFont(font.deviceFont);
+  shape.glyphs.setGlyphIndexes(font.deviceFont.glyphIndexesForString(string));
+  shape.glyphs.setPositions(positions);
+  return font.shapes.emplace(std::string(text), std::move(shape)).first->second;
 }
 
 TextShapes::FontShapes& TextShapes::Selected() {
@@ -54,8 +72,11 @@ TextShapes::FontShapes& TextShapes::Selected() {
   if (fonts_.size() >= kMostFonts) fonts_.clear();
   const QFont font = CanvasFont(selectedName_, selectedPoints_);
   const QFontMetrics metrics(font);
-  fonts_.push_back(std::make_unique<FontShapes>(
-      FontShapes{selectedName_, selectedPoints_, font, metrics.height(), {}}));
+  const QRawFont raw = QRawFont::fromFont(font);
+  QRawFont device = raw;
+  if (deviceRatio_ != 1.0) device.setPixelSize(raw.pixelSize() * deviceRatio_);
+  fonts_.push_back(std::make_unique<FontShapes>(FontShapes{
+      selectedName_, selectedPoints_, raw, device, metrics.ascent(), metrics.height(), {}}));
   selected_ = fonts_.back().get();
   return *selected_;
 }

@@ -3,10 +3,14 @@
 // The laid-out glyphs and extents of texts in canvas fonts, kept for reuse: the graphs draw the
 // same few texts in the same two fonts on every redraw, and laying a text out costs more than
 // drawing it. Bounded: past a few hundred texts in a font it starts afresh.
+//
+// A text is laid out in the picture's own pixels: each glyph stands on a whole pixel and advances
+// by its hinted advance rounded to a whole pixel, so letters are spaced evenly and a text is as
+// wide as its characters' advances together, whatever surrounds them. At a device ratio the
+// glyphs of the font at ratio times the size stand at those positions scaled.
 
-#include <QFont>
 #include <QGlyphRun>
-#include <QList>
+#include <QRawFont>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,28 +22,35 @@ namespace rsq::graph {
 class TextShapes {
  public:
   struct Shape {
-    QList<QGlyphRun> glyphs;  // placed with the top-left corner of the text's box at (0, 0)
-    int width = 0;
+    QGlyphRun glyphs;  // in device pixels, the baseline at y = 0 and the box's left at x = 0
+    int width = 0;     // in picture pixels
   };
+
+  explicit TextShapes(double deviceRatio = 1.0);
 
   // The font that later calls refer to.
   void SelectFont(std::string_view name, int points);
 
-  // Ascent and descent together, the same for every text.
+  // Ascent and descent together, the same for every text, in picture pixels.
   int Height();
+  // From the top of a text's box to its baseline, in picture pixels.
+  int Ascent();
   const Shape& ShapeOf(std::string_view text);
 
  private:
   struct FontShapes {
     std::string name;
     int points;
-    QFont font;
+    QRawFont font;        // at the picture's size
+    QRawFont deviceFont;  // at the device ratio
+    int ascent;
     int height;
     std::map<std::string, Shape, std::less<>> shapes;
   };
 
   FontShapes& Selected();
 
+  double deviceRatio_;
   std::string selectedName_ = "Arial";
   int selectedPoints_ = 8;
   FontShapes* selected_ = nullptr;

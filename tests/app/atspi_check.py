@@ -1,6 +1,7 @@
 """Reads the running calculator as a screen reader does, over AT-SPI, and drives it with real X
-input: every control has a name, every grid cell is read, values typed and Calculate clicked
-reach the grid, and a box that comes up while Calculate is pressed leaves the button usable.
+input: every control has a name and the role a screen reader announces, every grid cell is read,
+the graph is told in words, values typed and Calculate clicked reach the grid, a box that comes
+up while Calculate is pressed leaves the button usable, and the closing window is announced.
 
     /usr/bin/python3 atspi_check.py path/to/R-square [unittest options]
 """
@@ -10,21 +11,38 @@ import subprocess
 import sys
 import unittest
 
-from desktop_driver import (MAIN_TITLE, RESET_GRID, WORKED_EXAMPLE, DesktopTestCase,
-                            descendants, find, grid_texts, has_state, labels_of, message_box,
-                            press)
+from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, RESET_GRID, WORKED_EXAMPLE,
+                            DesktopTestCase, descendants, find, grid_texts, has_state, labels_of,
+                            message_box, press)
 
 EXECUTABLE = None
 
 CONTROLS = {  # role and name of every control a user reaches
     ("text", "R-square value"), ("text", "Number of data"), ("push button", "Calculate"),
     ("image", "Graph of the confidence belt"), ("text", "About this calculator"),
-    ("table", "Confidence limits of R-square"), ("frame", "Input data"),
+    ("table", "Confidence limits of R-square"),
     ("label", "R-square value :"), ("label", "Number of data :"), ("label", "Input data :"),
     ("label", "Confidence interval"), ("label", "Confidence limiits of R square"),
 }
 NAMED_ROLES = {"frame", "text", "push button", "image", "table", "label",
                "table column header", "table row header"}
+GRAPH_NAME = "Graph of the confidence belt"
+GRAPH_EMPTY = "Empty: the confidence belt is shown after a calculation."
+
+
+def belt_in_words(grid):
+    """The graph's description after Calculate of R-square 0.9 from 10 data."""
+    words = "Confidence belt of R-square 0.9 from 10 data."
+    for label, lower, upper in grid[1:]:
+        words += " %s percent: lower limit %s, upper limit %s." % (label, lower.strip(),
+                                                                   upper.strip())
+    return words
+
+
+def cells_claiming_the_focus(table):
+    cells = table.queryTable()
+    return [(row, column) for row in range(cells.nRows) for column in range(cells.nColumns)
+            if has_state(cells.getAccessibleAt(row, column), "STATE_FOCUSED")]
 
 
 class ScreenReaderTest(DesktopTestCase):
@@ -56,6 +74,21 @@ class ScreenReaderTest(DesktopTestCase):
             if node.getRoleName() in NAMED_ROLES:
                 self.check(node.name.strip() != "", "a name for a " + node.getRoleName())
 
+    def test_what_a_screen_reader_is_told_before_a_calculation(self):
+        panel = find(self.app, name="Input data")
+        self.check(panel is not None and panel.getRoleName() in ("panel", "grouping"),
+                   "the input panel is a grouping: %s" % (panel and panel.getRoleName()))
+        self.check(find(self.app, role="frame", name="Input data") is None,
+                   "no frame named Input data")
+        graph = find(self.app, role="image", name=GRAPH_NAME)
+        self.check(graph.description == GRAPH_EMPTY,
+                   "the empty graph in words: %r" % graph.description)
+        self.check(cells_claiming_the_focus(self.table) == [],
+                   "no cell of the disabled grid claims the focus: %r"
+                   % cells_claiming_the_focus(self.table))
+        header = self.table.queryTable().getRowDescription(0)
+        self.check(header == "Column headings", "the header row's name: %r" % header)
+
     def test_typed_values_and_calculate_reach_the_grid_and_a_refusal_leaves_it_usable(self):
         edit1 = find(self.app, name="R-square value")
         edit2 = find(self.app, name="Number of data")
@@ -66,6 +99,9 @@ class ScreenReaderTest(DesktopTestCase):
         self.check(self.results(self.table) == WORKED_EXAMPLE,
                    "the grid read after Calculate: %r" % grid_texts(self.table))
         self.check(message_box(self.app) is None, "no box after a complete entry")
+        graph = find(self.app, role="image", name=GRAPH_NAME)
+        self.check(graph.description == belt_in_words(WORKED_EXAMPLE),
+                   "the belt graph in words: %r" % graph.description)
 
         # A refused value taken over by the click on Calculate: its box comes up mid-click.
         self.enter(edit1, "2")
@@ -83,6 +119,40 @@ class ScreenReaderTest(DesktopTestCase):
                    "the data-missing text: %r" % labels_of(box))
         press("Return")
         self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+        self.check(cells_claiming_the_focus(self.table) == [],
+                   "no cell of the grid, disabled by the edit, claims the focus: %r"
+                   % cells_claiming_the_focus(self.table))
+
+    def test_the_closing_window_is_announced_as_a_dialog(self):
+        """A screen reader speaks a window when it hears that it came up; it reads the role and
+        the title from the window itself."""
+        import pyatspi
+        from gi.repository import GLib
+
+        heard = []
+
+        def hear(event):
+            source = event.source
+            if source is not None and source.name == CLOSING_TITLE:
+                heard.append(event.type)
+
+        def announced():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return heard
+
+        kinds = ("window:create", "window:activate", "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(hear, *kinds)
+        try:
+            self.request_close_of(MAIN_TITLE)
+            self.wait_for(announced, "the closing window to be announced")
+        finally:
+            pyatspi.Registry.deregisterEventListener(hear, *kinds)
+        closing = self.wait_for(lambda: find(self.app, name=CLOSING_TITLE), "the closing window")
+        self.check(closing.getRoleName() == "dialog",
+                   "the closing window's role: %s" % closing.getRoleName())
+        self.check(has_state(closing, "STATE_SHOWING"), "the closing window is showing")
+        print("the closing window was announced by:", sorted(set(heard)))
 
 
 if __name__ == "__main__":

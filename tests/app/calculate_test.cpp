@@ -139,6 +139,9 @@ TEST_F(CalculateTest, ACommaSeparatorShowsInTheFirstResultsOnly) {
 }
 
 TEST_F(CalculateTest, CtrlCCopiesTheSelectedCellsForASpreadsheet) {
+  if (CompositorPlacesWindows()) {
+    GTEST_SKIP() << "a Wayland clipboard belongs to a seat, and the headless compositor has none";
+  }
   Calculate("0.9", "10");
   QWidget* cells = Grid1().viewport();
   const auto centre = [&](int column, int row) {

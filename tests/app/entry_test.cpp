@@ -148,7 +148,7 @@ class OtherWindow {
     window_.setWindowTitle("another window");
     window_.show();
     window_.activateWindow();
-    active_ = QTest::qWaitForWindowActive(&window_);
+    active_ = WaitForWindowActive(&window_);
   }
   bool active() const { return active_; }
 
@@ -177,7 +177,7 @@ TEST_F(EntryTest, EveryWayTheFocusLeavesABoxRunsItsExitOnce) {
          // At the click, not when the window is active again.
          EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
          Form().activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+         ASSERT_TRUE(WaitForWindowActive(&Form()));
        },
        "Edit2"},
   };
@@ -234,7 +234,7 @@ TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
     QTest::qWait(20);
   }
   Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_TRUE(WaitForWindowActive(&Form()));
   ASSERT_EQ(QApplication::focusWidget(), &Edit1());
   EXPECT_EQ(exits.count(), 0);
   EXPECT_TRUE(TakeBoxes().empty());

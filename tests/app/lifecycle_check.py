@@ -13,7 +13,6 @@ of the program's end paths, and each must end the process with exit code 0:
     /usr/bin/python3 lifecycle_check.py path/to/R-square [path/to/logout_session_manager]
 """
 
-import ctypes
 import os
 import re
 import select
@@ -114,42 +113,6 @@ def _parent_of(pid):
         return None
 
 
-# --- The window system, as a window manager uses it -----------------------------------------
-
-class _XClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-def request_close(window):
-    """What a window manager sends on the title-bar close button, Alt+F4 or the Close entry."""
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(_XEvent)]
-    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = xlib.XOpenDisplay(None)
-    event = _XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = window
-    event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    event.xclient.data[1] = 0  # CurrentTime
-    xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    xlib.XFlush(display)
-    xlib.XCloseDisplay(display)
-
-
 def graph_colours(image_node, scratch):
     """The colours on screen inside the graph, with their pixel counts."""
     import pyatspi
@@ -241,9 +204,6 @@ class LifecycleTest(DesktopTestCase):
         program = Program(self, os.path.join(self.scratch, folder), **options)
         self.addCleanup(program.stop)
         return program
-
-    def request_close_of(self, title):
-        request_close(self.wait_for(lambda: shown_windows(title), "the window " + title)[0])
 
     def test_a_users_session(self):
         trace = os.path.join(self.scratch, "trace", "strace")

@@ -70,7 +70,7 @@ class LifecycleTest : public testing::Test {
 
   static void Activate(QWidget& window) {
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(uitest::WaitForWindowActive(&window));
   }
 
   // A request to close, delivered to the window as the window system delivers one (title-bar
@@ -151,7 +151,7 @@ TEST_F(LifecycleTest, ACloseRequestKeepsTheMainWindowAsItWasAndOffersTheClosingW
   EXPECT_EQ(Find<GraphView>(*Form1, "Image1").Picture(), graph);
   EXPECT_EQ(Find<EntryBox>(*Form1, "Edit1").text(), "0.9");
   ASSERT_TRUE(Form2->isVisible());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(Form2));
+  EXPECT_TRUE(uitest::WaitForWindowActive(Form2));
   EXPECT_EQ(QApplication::focusWidget(), &ClosingMemo());
   EXPECT_FALSE(Form2->isModal());
   EXPECT_EQ(RunEventLoopBriefly(), kStillRunning);
@@ -167,7 +167,7 @@ TEST_F(LifecycleTest, ASecondCloseRequestBringsTheClosingWindowBackWithoutShowin
   Activate(*Form1);
   FinishButton().hide();
   EXPECT_FALSE(RequestClose(*Form1));
-  EXPECT_TRUE(QTest::qWaitForWindowActive(Form2));
+  EXPECT_TRUE(uitest::WaitForWindowActive(Form2));
   EXPECT_EQ(QApplication::focusWidget(), &ClosingMemo());
   EXPECT_FALSE(FinishButton().isVisible()) << "the show handler ran a second time";
   EXPECT_TRUE(Form1->isVisible());
@@ -177,7 +177,7 @@ TEST_F(LifecycleTest, ASecondCloseRequestBringsTheClosingWindowBackWithoutShowin
 TEST_F(LifecycleTest, TheMainWindowWorksOnWhileTheClosingWindowIsShown) {
   StartAndShowMainWindow();
   RequestClose(*Form1);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+  ASSERT_TRUE(uitest::WaitForWindowActive(Form2));
 
   Activate(*Form1);
   Calculate("0.5", "20");
@@ -211,7 +211,7 @@ TEST_F(LifecycleTest, FinishAndEveryCloseOfTheClosingWindowEndTheProgramWithCode
     SCOPED_TRACE(way.way);
     StartAndShowMainWindow();
     RequestClose(*Form1);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    ASSERT_TRUE(uitest::WaitForWindowActive(Form2));
 
     way.act();
     // Both windows are gone at once, before the event loop takes the request.
@@ -224,7 +224,7 @@ TEST_F(LifecycleTest, FinishAndEveryCloseOfTheClosingWindowEndTheProgramWithCode
 TEST_F(LifecycleTest, EscapeNeverPressesFinishAndEnterInTheMemoStartsANewLine) {
   StartAndShowMainWindow();
   RequestClose(*Form1);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+  ASSERT_TRUE(uitest::WaitForWindowActive(Form2));
   ASSERT_EQ(QApplication::focusWidget(), &ClosingMemo());
   const QString note = ClosingMemo().toPlainText();
 

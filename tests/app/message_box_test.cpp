@@ -33,7 +33,10 @@ void ExpectOneOkCentred(const ShownBox& box) {
   EXPECT_EQ(box.buttons, QStringList{"OK"});
   EXPECT_TRUE(box.defaultIsEscape);
   EXPECT_TRUE(box.closedByKey);
-  EXPECT_LE((box.frame.center() - box.screenArea.center()).manhattanLength(), 2);
+  // On Wayland the compositor places the box.
+  if (!CompositorPlacesWindows()) {
+    EXPECT_LE((box.frame.center() - box.screenArea.center()).manhattanLength(), 2);
+  }
 }
 
 TEST_F(MessageBoxTest, TheSimpleBoxHasNoIconOneOkAndSitsInTheMiddleOfTheScreen) {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,7 +68,10 @@ TEST_F(StartTest, ControlsStandWhereTheLayoutPutsThem) {
   for (const char* name : {"Label1", "Label2"}) {
     EXPECT_LE(Form().findChild<QWidget*>(name)->geometry().right(), 105) << name;
   }
-  EXPECT_EQ(Form().pos(), QPoint(282, 137));
+  // On Wayland the compositor places the window.
+  if (!CompositorPlacesWindows()) {
+    EXPECT_EQ(Form().pos(), QPoint(282, 137));
+  }
   EXPECT_EQ(Form().size(), QSize(786 - 8, 419 - 27)) << "the client inside frame and caption";
 }
 
@@ -118,8 +122,19 @@ TEST_F(StartTest, TheGridLooksTheSameDisabledAndEnabled) {
   for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Highlight}) {
     EXPECT_EQ(colours.color(QPalette::Disabled, role), colours.color(QPalette::Active, role));
   }
+  // Disabled, the grid has no current cell, which a screen reader would take for the focus;
+  // cell (1, 1) stays selected, so the picture is the same, and is current again once enabled.
+  ASSERT_FALSE(Grid1().isEnabled());
+  EXPECT_EQ(Grid1().currentRow(), -1);
+  ASSERT_EQ(Grid1().selectedItems().size(), 1);
+  EXPECT_EQ(Grid1().selectedItems().front(), Grid1().item(1, 1));
+  const QImage disabled = Grid1().grab().toImage();
+  Grid1().setEnabled(true);
   EXPECT_EQ(Grid1().currentRow(), 1);
   EXPECT_EQ(Grid1().currentColumn(), 1);
+  EXPECT_TRUE(Grid1().grab().toImage() == disabled);
+  Grid1().setEnabled(false);
+  EXPECT_EQ(Grid1().currentRow(), -1);
   EXPECT_EQ(Grid1().rowCount(), 8);
   EXPECT_EQ(Grid1().columnCount(), 3);
   EXPECT_EQ(Grid1().editTriggers(), QAbstractItemView::NoEditTriggers);

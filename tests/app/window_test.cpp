@@ -1,6 +1,8 @@
 #include "window_test.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,11 +15,23 @@
 namespace rsq::app::uitest {
 using testing_support::Find;
 
+bool CompositorPlacesWindows() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool WaitForWindowActive(QWidget* window) {
+  if (CompositorPlacesWindows()) {
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); });
+  }
+  return QTest::qWaitForWindowActive(window);
+}
+
 void WindowTest::SetUp() {
   form_ = std::make_unique<TForm1>();
   form_->show();
   form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_TRUE(WaitForWindowActive(form_.get()));
 }
 
 void WindowTest::TearDown() {
@@ -35,7 +49,7 @@ GraphView& WindowTest::Image1() { return Find<GraphView>(*form_, "Image1"); }
 
 void WindowTest::WaitUntilActive() {
   if (!form_->isActiveWindow()) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(WaitForWindowActive(form_.get()));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "support/window_driver.h"
 
 class QLineEdit;
+class QWidget;
 class QPushButton;
 
 // Readable QStrings in failure messages.
@@ -32,6 +33,14 @@ class ResultsGrid;
 namespace rsq::app::uitest {
 
 using testing_support::GridTexts;
+
+// On Wayland the compositor, not the program, places windows and decides which one is active.
+bool CompositorPlacesWindows();
+
+// Waits until the window is active. The headless compositor of the Wayland run has no keyboard
+// to give the focus with, so there Qt is told in-process which window is active, as a desktop's
+// compositor would on a click; the focus handling inside the program is then Qt's as anywhere.
+bool WaitForWindowActive(QWidget* window);
 
 class WindowTest : public testing::Test {
  protected:

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "graph/belt_scale.h"
@@ -224,6 +225,68 @@ TEST_F(BeltGraphTest, EmptyGraphAfterwardsLeavesNoTrace) {
   ImageCanvas fresh;
   DrawEmptyGraph(fresh);
   EXPECT_TRUE(canvas.Image() == fresh.Image());
+}
+
+// At 125 % to 200 % the graph is drawn at the screen's resolution: every label is the text drawn
+// alone in the font at that size, crisp and legible, in its box scaled from the picture's.
+class ScaledBeltGraphTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(ScaledBeltGraphTest, EveryLabelIsTheTextDrawnAtTheRatio) {
+  const double ratio = GetParam();
+  ImageCanvas canvas(ratio);
+  DrawBeltGraph(canvas, testing::ComputedBelt(0.9, 10), testing::GridLevelLabels());
+  testing::SavePicture(canvas.Image());
+  const QImage& picture = canvas.Image();
+  const testing::TextLook white{7, kWhite, kDarkBlue, ratio};
+  const YLabels labels{"0.99", "0.94", "0.89", "0.83", "0.78", "0.73",
+                       "0.68", "0.63", "0.57", "0.52", "0.47"};
+  for (int k = 0; k <= 10; ++k) {
+    const std::string& label = labels[static_cast<size_t>(k)];
+    EXPECT_TRUE(ShowsTextAt(picture, 50 - TextBox(0, 0, label, 7).width() - 6, 50 + 23 * k - 5,
+                            label, white));
+  }
+  for (int j = 0; j <= 10; ++j) {
+    EXPECT_TRUE(ShowsTextAt(picture, 42 + 30 * j, 292, std::to_string(50 + 5 * j), white));
+  }
+  EXPECT_TRUE(
+      ShowsTextAt(picture, 30, 3, "Confidence belt of Rsquare", {8, kBlack, kSilver, ratio}));
+  EXPECT_TRUE(ShowsTextAt(picture, 70, 50, "Rsquare ______", white));
+  EXPECT_TRUE(ShowsTextAt(picture, 70, 20, "Upper confidence limits ______",
+                          {7, kYellow, kDarkBlue, ratio}));
+  EXPECT_TRUE(ShowsTextAt(picture, 70, 35, "Lower confidence limits ______",
+                          {7, kFuchsia, kDarkBlue, ratio}));
+  EXPECT_TRUE(ShowsTextAt(picture, 250, 310, "Statistical certainity in %", white));
+  // The R-square line on row 90, columns 50 to 349, covers those pixels scaled.
+  const auto device = [ratio](int coordinate) {
+    return static_cast<int>(std::lround(coordinate * ratio));
+  };
+  const QRect line(QPoint(device(50), device(90)), QPoint(device(350) - 1, device(91) - 1));
+  EXPECT_EQ(CountPixels(picture, line, kWhite), line.width() * line.height());
+  EXPECT_EQ(PixelAt(picture, device(350), device(90)), kDarkBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ScaledBeltGraphTest, ::testing::Values(1.25, 1.5, 1.75, 2.0));
+
+// On a screen of another scale the canvas draws what it shows again at the new ratio: the same
+// picture as a fresh drawing there, and back at 1 today's picture.
+TEST(DeviceRatioChangeTest, DrawsTheSamePictureAgainAtTheNewRatio) {
+  const TBeltFields belt = testing::ComputedBelt(0.9, 10);
+  ImageCanvas canvas;
+  DrawEmptyGraph(canvas);
+  DrawBeltGraph(canvas, belt, testing::GridLevelLabels());
+  const QImage atOne = canvas.Image().copy();
+  for (const double ratio : {1.5, 2.0, 1.0}) {
+    canvas.SetDeviceRatio(ratio);
+    ImageCanvas fresh(ratio);
+    DrawBeltGraph(fresh, belt, testing::GridLevelLabels());
+    EXPECT_TRUE(canvas.Image() == fresh.Image()) << ratio;
+  }
+  EXPECT_TRUE(canvas.Image() == atOne);
+  // Settings and pen position carry over: the next drawing starts where the last one ended.
+  DrawEmptyGraph(canvas);
+  ImageCanvas empty;
+  DrawEmptyGraph(empty);
+  EXPECT_TRUE(canvas.Image() == empty.Image());
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "graph/canvas_font.h"
 #include "picture_test.h"
@@ -134,27 +140,94 @@ TEST_F(ImageCanvasTest, TextOutDrawsGlyphsOnAnOpaqueBoxOfTheTextsExtent) {
   EXPECT_EQ(canvas.PenPosition(), QPoint(70 + width, 50));
 }
 
-// The same glyphs as Qt's own text drawing in that font, on the brush-coloured box.
+// Qt's own drawing of each character in that font, one after the other on whole pixels: each
+// advances by its own hinted advance, whatever its neighbours, so letters are spaced evenly.
+void DrawCharacterByCharacter(QPainter& painter, int x, int y, const QString& text) {
+  const QFontMetrics metrics(painter.font());
+  for (const QChar character : text) {
+    painter.drawText(x, y + metrics.ascent(), QString(character));
+    x += metrics.horizontalAdvance(character);
+  }
+}
+
+int AdvancesTogether(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  int width = 0;
+  for (const QChar character : text) width += metrics.horizontalAdvance(character);
+  return width;
+}
+
+// The same glyphs as Qt's own text drawing in that font, character by character, on the
+// brush-coloured box.
 TEST_F(ImageCanvasTest, TextOutDrawsWhatQtsTextDrawingDraws) {
   QImage reference(canvas.Image().size(), QImage::Format_RGB32);
   reference.fill(Qt::white);
   const QFont font = CanvasFont("Arial", 7);
   const QFontMetrics metrics(font);
-  const QString text = "Statistical certainity in % 0.99";
+  const QString text = "Statistical certainity in % 0.99 belt calculations";
   {
     QPainter painter(&reference);
-    painter.fillRect(250, 310, metrics.horizontalAdvance(text), metrics.height(),
-                     QColor(0, 0, 139));
+    painter.fillRect(150, 310, AdvancesTogether(font, text), metrics.height(), QColor(0, 0, 139));
     painter.setFont(font);
     painter.setPen(QColor(255, 255, 0));
-    painter.drawText(250, 310 + metrics.ascent(), text);
+    DrawCharacterByCharacter(painter, 150, 310, text);
   }
   canvas.SetFontName("Arial");
   canvas.SetFontSize(7);
   canvas.SetFontColor({255, 255, 0});
   canvas.SetBrushColor({0, 0, 139});
-  canvas.TextOut(250, 310, text.toStdString());
+  canvas.TextOut(150, 310, text.toStdString());
+  EXPECT_EQ(canvas.TextWidth(text.toStdString()), AdvancesTogether(font, text));
   EXPECT_TRUE(canvas.Image() == reference);
+}
+
+// The first and last ink column of each letter of a word, each letter drawn alone where it
+// stands in the word.
+std::vector<std::pair<int, int>> LetterInk(int points, const std::string& word) {
+  std::vector<std::pair<int, int>> ink;
+  for (size_t i = 0; i < word.size(); ++i) {
+    ImageCanvas canvas;
+    canvas.SetFontSize(points);
+    canvas.SetFontColor(kBlack);
+    canvas.SetBrushColor(kWhite);
+    const int left = 10 + canvas.TextWidth(word.substr(0, i));
+    canvas.TextOut(left, 10, word.substr(i, 1));
+    const QImage& picture = canvas.Image();
+    const int height = canvas.TextHeight(word);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = left; x < left + canvas.TextWidth(word.substr(i, 1)); ++x) {
+      if (CountPixels(picture, QRect(x, 10, 1, height), kBlack) == 0) continue;
+      if (columns.first < 0) columns.first = x;
+      columns.second = x;
+    }
+    ink.push_back(columns);
+  }
+  return ink;
+}
+
+// Letters stand on whole pixels fitted to their hinted shapes: no word of the graph breaks up
+// with a gap wider than its narrowest by more than a pixel ("calc ulations", "be lt"). Letters
+// whose arms reach over their neighbours (t, f, r ...) are left out of the measure.
+constexpr std::string_view kUprightSides = "abcdeghilmnopqsuCGR";
+
+TEST_F(ImageCanvasTest, LettersOfAWordAreEvenlySpaced) {
+  for (const int points : {7, 8}) {
+    for (const std::string word : {"belt", "calculations", "calculator", "Rsquare", "Confidence",
+                                   "Graph", "shown", "Statistical", "certainity"}) {
+      const std::vector<std::pair<int, int>> ink = LetterInk(points, word);
+      std::vector<int> gaps;
+      for (size_t i = 1; i < ink.size(); ++i) {
+        if (kUprightSides.find(word[i - 1]) == std::string_view::npos) continue;
+        if (kUprightSides.find(word[i]) == std::string_view::npos) continue;
+        gaps.push_back(ink[i].first - ink[i - 1].second - 1);
+      }
+      ASSERT_FALSE(gaps.empty()) << word;
+      const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+      std::string shown;
+      for (const int gap : gaps) shown += std::to_string(gap) + " ";
+      EXPECT_LE(*widest - *narrowest, 1) << word << " at " << points << " points: " << shown;
+    }
+  }
 }
 
 // The picture is that of every operation in its order: a fill over an earlier text hides it, a
@@ -176,7 +249,9 @@ TEST_F(ImageCanvasTest, OverlappingFillsAndTextsEndAsDrawnInOrder) {
     painter.fillRect(box, QColor(0, 0, 128));
     painter.setFont(CanvasFont("Arial", 8));
     painter.setPen(Qt::black);
-    painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), string);
+    painter.setClipRect(box);
+    DrawCharacterByCharacter(painter, x, y, string);
+    painter.setClipping(false);
   };
   fill(kRed, 0, 0, 385, 353);
   fill(kGreen, 0, 0, 385, 350);
@@ -218,6 +293,62 @@ TEST_F(ImageCanvasTest, TextAtTheEdgeIsClippedToThePicture) {
   EXPECT_EQ(CountPixels(picture, QRect(370, 345, 15, 8), kWhite), 0);
   EXPECT_GT(CountPixels(picture, QRect(370, 345, 15, 8), kNavy), 0);
   EXPECT_EQ(CountPixels(picture, QRect(0, 0, 385, 345), kWhite), 385 * 345);
+}
+
+// At a device ratio every pixel of the picture covers the device pixels from round(x * ratio)
+// to round((x + 1) * ratio): fills and lines are the same drawing, scaled, with no seams.
+TEST(ScaledImageCanvasTest, FillsAndLinesCoverTheirPixelsScaled) {
+  struct Case {
+    double ratio;
+    QSize size;
+    QRect fill;       // device pixels of FillRect(10, 11, 20, 31)
+    QRect line;       // device pixels of the line from (3, 5) to (13, 5)
+    QRect lineStart;  // device pixels of the line's first pixel
+  };
+  for (const Case& c : {Case{1.5, {578, 530}, {15, 17, 15, 30}, {5, 8, 15, 1}, {5, 8, 1, 1}},
+                        Case{2.0, {770, 706}, {20, 22, 20, 40}, {6, 10, 20, 2}, {6, 10, 2, 2}},
+                        Case{1.25, {481, 441}, {13, 14, 12, 25}, {4, 6, 12, 2}, {4, 6, 1, 2}}}) {
+    ImageCanvas scaled(c.ratio);
+    EXPECT_EQ(scaled.Image().size(), c.size) << c.ratio;
+    EXPECT_EQ(scaled.Image().devicePixelRatio(), c.ratio);
+    scaled.SetBrushColor(kRed);
+    scaled.FillRect(10, 11, 20, 31);
+    scaled.SetPenColor(kNavy);
+    scaled.MoveTo(3, 5);
+    scaled.LineTo(13, 5);
+    const QImage& picture = scaled.Image();
+    EXPECT_EQ(CountPixels(picture, picture.rect(), kRed), c.fill.width() * c.fill.height());
+    EXPECT_EQ(CountPixels(picture, c.fill, kRed), c.fill.width() * c.fill.height()) << c.ratio;
+    EXPECT_EQ(CountPixels(picture, picture.rect(), kNavy), c.line.width() * c.line.height());
+    EXPECT_EQ(CountPixels(picture, c.line, kNavy), c.line.width() * c.line.height()) << c.ratio;
+    EXPECT_EQ(CountPixels(picture, c.lineStart, kNavy), c.lineStart.width() * c.lineStart.height());
+  }
+}
+
+// The text is laid out in the font at the ratio, not stretched: its glyphs are sharp two-colour
+// pixels inside the scaled box, and its extent in the picture's pixels does not change.
+TEST(ScaledImageCanvasTest, TextIsDrawnInTheFontAtTheRatio) {
+  for (const double ratio : {1.25, 1.5, 1.75, 2.0}) {
+    ImageCanvas scaled(ratio);
+    scaled.SetFontSize(7);
+    scaled.SetFontColor(kWhite);
+    scaled.SetBrushColor(kNavy);
+    ImageCanvas plain;
+    plain.SetFontSize(7);
+    EXPECT_EQ(scaled.TextWidth("0.89"), plain.TextWidth("0.89"));
+    EXPECT_EQ(scaled.TextHeight("0.89"), plain.TextHeight("0.89"));
+    scaled.TextOut(20, 30, "0.89");
+    const QImage& picture = scaled.Image();
+    const int left = static_cast<int>(std::lround(20 * ratio));
+    const int top = static_cast<int>(std::lround(30 * ratio));
+    const QRect box(
+        QPoint(left, top),
+        QPoint(static_cast<int>(std::lround((20 + plain.TextWidth("0.89")) * ratio)) - 1,
+               static_cast<int>(std::lround((30 + plain.TextHeight("0.89")) * ratio)) - 1));
+    const int glyphs = CountPixels(picture, box, kWhite);
+    EXPECT_EQ(glyphs + CountPixels(picture, box, kNavy), box.width() * box.height()) << ratio;
+    EXPECT_EQ(CountPixels(picture, picture.rect(), kNavy) + glyphs, box.width() * box.height());
+  }
 }
 
 }  // namespace

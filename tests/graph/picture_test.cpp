@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QString>
+#include <cmath>
 #include <sstream>
 
 namespace rsq::graph::testing {
@@ -34,19 +35,35 @@ QRect TextBox(int x, int y, std::string_view text, int points) {
 
 ::testing::AssertionResult ShowsTextAt(const QImage& picture, int x, int y, std::string_view text,
                                        const TextLook& look) {
-  ImageCanvas alone;
+  ImageCanvas alone(look.deviceRatio);
   alone.SetFontName("Arial");
   alone.SetFontSize(look.points);
   alone.SetFontColor(look.fontColor);
   alone.SetBrushColor(look.brushColor);
   alone.TextOut(x, y, text);
-  const QRect box = TextBox(x, y, text, look.points).intersected(picture.rect());
+  if (alone.Image().size() != picture.size()) {
+    return ::testing::AssertionFailure() << "the picture is not at the look's device ratio";
+  }
+  const QRect logical = TextBox(x, y, text, look.points);
+  const auto device = [&](int coordinate) {
+    return static_cast<int>(std::lround(coordinate * look.deviceRatio));
+  };
+  const QRect box = QRect(QPoint(device(logical.left()), device(logical.top())),
+                          QPoint(device(logical.left() + logical.width()) - 1,
+                                 device(logical.top() + logical.height()) - 1))
+                        .intersected(picture.rect());
   if (box.isEmpty()) return ::testing::AssertionFailure() << "the box lies outside the picture";
   int fontPixels = 0;
   for (int py = box.top(); py <= box.bottom(); ++py) {
     for (int px = box.left(); px <= box.right(); ++px) {
       const Rgb expected = PixelAt(alone.Image(), px, py);
-      if (expected == look.fontColor) ++fontPixels;
+      if (expected == look.fontColor) {
+        ++fontPixels;
+      } else if (!(expected == look.brushColor)) {
+        return ::testing::AssertionFailure()
+               << "\"" << text << "\" alone: pixel (" << px << ", " << py
+               << ") is neither the font's colour nor the box's";
+      }
       if (!(PixelAt(picture, px, py) == expected)) {
         return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y
                                              << "): pixel (" << px << ", " << py << ") differs";

@@ -32,15 +32,18 @@ Rgb PixelAt(const QImage& picture, int x, int y);
 // Saves the picture as <build dir>/pictures/<test suite>.<test name>[-suffix].png.
 void SavePicture(const QImage& picture, std::string_view suffix = {});
 
-// How a text looks when drawn alone on a fresh canvas in the given font size and colours.
+// How a text looks when drawn alone on a fresh canvas in the given font size and colours, at
+// the given device ratio.
 struct TextLook {
   int points;
   Rgb fontColor;
   Rgb brushColor;
+  double deviceRatio = 1.0;
 };
 
 // Fails unless the picture's pixels in the text's box at (x, y) are those of the text drawn
-// alone with that look: the right text, in the right place, hiding everything beneath.
+// alone with that look, and only of its two colours: the right text, in the right place, hiding
+// everything beneath. The picture is in device pixels at the look's ratio.
 ::testing::AssertionResult ShowsTextAt(const QImage& picture, int x, int y, std::string_view text,
                                        const TextLook& look);
 
