@@ -234,7 +234,7 @@ class ScaledBeltGraphTest : public ::testing::TestWithParam<double> {};
 TEST_P(ScaledBeltGraphTest, EveryLabelIsTheTextDrawnAtTheRatio) {
   const double ratio = GetParam();
   ImageCanvas canvas(ratio);
-  DrawBeltGraph(canvas, testing::ComputedBelt(0.9, 10), testing::GridLevelLabels());
+  DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
   testing::SavePicture(canvas.Image());
   const QImage& picture = canvas.Image();
   const testing::TextLook white{7, kWhite, kDarkBlue, ratio};
@@ -270,15 +270,15 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ScaledBeltGraphTest, ::testing::Values(1.25, 1.
 // On a screen of another scale the canvas draws what it shows again at the new ratio: the same
 // picture as a fresh drawing there, and back at 1 today's picture.
 TEST(DeviceRatioChangeTest, DrawsTheSamePictureAgainAtTheNewRatio) {
-  const TBeltFields belt = testing::ComputedBelt(0.9, 10);
+  const Belt belt = testing_support::ComputedBelt(0.9, 10);
   ImageCanvas canvas;
   DrawEmptyGraph(canvas);
-  DrawBeltGraph(canvas, belt, testing::GridLevelLabels());
+  DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
   const QImage atOne = canvas.Image().copy();
   for (const double ratio : {1.5, 2.0, 1.0}) {
     canvas.SetDeviceRatio(ratio);
     ImageCanvas fresh(ratio);
-    DrawBeltGraph(fresh, belt, testing::GridLevelLabels());
+    DrawBeltGraph(fresh, belt, testing_support::LevelLabel);
     EXPECT_TRUE(canvas.Image() == fresh.Image()) << ratio;
   }
   EXPECT_TRUE(canvas.Image() == atOne);
