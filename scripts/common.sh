@@ -1,24 +1,33 @@
-# Shared by scripts/test.sh and scripts/run.sh: installs the Debian packages the project needs
-# when any is missing, so both commands work on a fresh Debian 12 machine and are quick after.
+# Shared by scripts/test.sh and scripts/run.sh: installs the Debian packages each needs when any
+# is missing, so both commands work on a fresh Debian 12 machine and are quick after. The start
+# command needs only the first list; the test command needs both.
 
 RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-RSQ_PACKAGES=(
-  cmake ninja-build g++ pkg-config git clang-format
+# What building and running the calculator need (scripts/run.sh).
+RSQ_RUN_PACKAGES=(
+  cmake ninja-build g++
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
   fonts-liberation2
-  xvfb xauth xdotool x11-utils imagemagick
-  at-spi2-core python3-pyatspi dbus
-  libsm-dev strace desktop-file-utils
-  locales
 )
 
+# What the tests, checks and packaging need on top (scripts/test.sh). One group a line.
+RSQ_TEST_PACKAGES=(
+  git clang-format pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  at-spi2-core python3-pyatspi dbus
+  libsm-dev strace
+  locales
+  dpkg-dev file lintian desktop-file-utils appstream-util
+)
+
+# rsq_install_packages PACKAGE...: installs those of them that are missing.
 rsq_install_packages() {
   local missing=()
   local package
-  for package in "${RSQ_PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

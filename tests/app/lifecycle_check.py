@@ -14,7 +14,6 @@ Run it inside one D-Bus session; it starts an X server of its own on a free disp
         [path/to/logout_session_manager]
 """
 
-import ctypes
 import os
 import re
 import select
@@ -25,8 +24,8 @@ import sys
 import tempfile
 import time
 
-from desktop_driver import (click, find, grid_texts, press, start_x_server,
-                            type_text, wait_for,
+from desktop_driver import (click, find, grid_texts, press, request_close_of, shown_windows,
+                            start_x_server, type_text, wait_for,
                             give_the_accessibility_bus_a_place_of_its_own)
 
 
@@ -136,59 +135,7 @@ def _parent_of(pid):
         return None
 
 
-# --- The window system, as a user and a window manager use it -------------------------------
-
-def shown_windows(title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                           capture_output=True, text=True)
-    return [int(line) for line in found.stdout.split()]
-
-
-class _XClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-def request_close(window):
-    """What a window manager sends on the title-bar close button, Alt+F4 or the Close entry."""
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(_XEvent)]
-    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = xlib.XOpenDisplay(None)
-    event = _XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = window
-    event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    event.xclient.data[1] = 0  # CurrentTime
-    xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    xlib.XFlush(display)
-    xlib.XCloseDisplay(display)
-    time.sleep(0.3)
-
-
-def request_close_of(title):
-    windows = wait_for(lambda: shown_windows(title), "the window " + title)
-    request_close(windows[0])
-
-
-
-
-
-
-
+# --- The screen, as a user sees it ----------------------------------------------------------
 
 def graph_colours(image_node, scratch):
     """The colours on screen inside the graph, with their pixel counts."""
