@@ -1,6 +1,6 @@
-# Shared by scripts/test.sh and scripts/run.sh: installs the Debian packages each needs when any
-# is missing, so both commands work on a fresh Debian 12 machine and are quick after. The start
-# command needs only the first list; the test command needs both.
+# Shared by scripts/run.sh, scripts/package.sh and scripts/test.sh: installs the Debian packages
+# each needs when any is missing, so they work on a fresh Debian 12 machine and are quick after.
+# The start command needs only the first list, the package the first two, the tests all three.
 
 RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -11,7 +11,13 @@ RSQ_RUN_PACKAGES=(
   fonts-liberation2
 )
 
-# What the tests, checks and packaging need on top (scripts/test.sh). One group a line.
+# What making the Debian package needs on top (scripts/package.sh): dpkg-shlibdeps, and file,
+# with which CPack finds the executables to give to dpkg-shlibdeps.
+RSQ_PACKAGE_PACKAGES=(
+  dpkg-dev file
+)
+
+# What the tests and checks need on top of both (scripts/test.sh). One group a line.
 RSQ_TEST_PACKAGES=(
   git clang-format pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -20,7 +26,7 @@ RSQ_TEST_PACKAGES=(
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace
   locales
-  dpkg-dev file lintian desktop-file-utils appstream-util
+  lintian desktop-file-utils appstream-util
 )
 
 # rsq_install_packages PACKAGE...: installs those of them that are missing.

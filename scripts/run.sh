@@ -20,7 +20,8 @@ options=()
 if [ ! -f "$build/CMakeCache.txt" ]; then
   options=(-DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF)
 fi
-cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
+  >/dev/null
 cmake --build "$build" --target R-square -j "$(nproc)"
 
 # A platform forced for headless tests must not follow the program onto the desktop.

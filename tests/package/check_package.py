@@ -4,7 +4,9 @@ the AppStream metainfo and the icons; then the unpacked program, started on an X
 own, asked to close and ended with Finish.
 
 Run it inside one D-Bus session:
-    dbus-run-session -- python3 tests/package/check_package.py build/package
+    dbus-run-session -- python3 tests/package/check_package.py build/package [EMULATOR]
+A package for another processor runs under the EMULATOR given (qemu-aarch64 for arm64), with the
+machine's own multiarch libraries.
 """
 
 import configparser
@@ -118,16 +120,24 @@ def check_desktop_files(root):
     return program
 
 
+ELF_MACHINES = {"amd64": "x86-64", "arm64": "ARM aarch64", "i386": "Intel 80386"}
+
+
 def report_sizes(deb, program):
     installed = int(run(["dpkg-deb", "-f", deb, "Installed-Size"]).stdout)
     program_size = os.path.getsize(program)
     print("sizes: .deb %d bytes; installed %d KiB; program %d bytes" % (
         os.path.getsize(deb), installed, program_size), flush=True)
-    check(", stripped" in run(["file", "-b", program]).stdout, "the packaged program is stripped")
+    described = run(["file", "-b", program]).stdout
+    architecture = run(["dpkg-deb", "-f", deb, "Architecture"]).stdout.strip()
+    check(ELF_MACHINES.get(architecture, "?") in described,
+          "the program is built for the package's architecture %s: %s" % (architecture,
+                                                                          described.strip()))
+    check(", stripped" in described, "the packaged program is stripped")
     check(program_size < 1000000, "the program is under 1 MB (%d bytes)" % program_size)
 
 
-def check_unpacked_program_runs(program, scratch):
+def check_unpacked_program_runs(program, scratch, emulator):
     """Maps its window; a close request brings up the closing window; Finish ends it with 0."""
     server = start_x_server()
     try:
@@ -140,7 +150,11 @@ def check_unpacked_program_runs(program, scratch):
             os.makedirs(folder, mode=0o700)
         environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        process = subprocess.Popen([program], env=environment, cwd=home)
+        # Emulated code runs several times slower.
+        patience = 60 if emulator else 15
+        if emulator:
+            environment["QEMU_LD_PREFIX"] = "/"
+        process = subprocess.Popen(emulator + [program], env=environment, cwd=home)
         try:
             def ours():
                 if process.poll() is not None:
@@ -156,13 +170,15 @@ def check_unpacked_program_runs(program, scratch):
                         continue
                 return None
 
-            check(os.path.realpath("/proc/%d/exe" % process.pid) == os.path.realpath(program),
-                  "the process runs the unpacked program")
-            check(wait_for(lambda: shown_windows(MAIN_TITLE), "the main window mapped") != [],
+            if not emulator:
+                check(os.path.realpath("/proc/%d/exe" % process.pid) ==
+                      os.path.realpath(program), "the process runs the unpacked program")
+            check(wait_for(lambda: shown_windows(MAIN_TITLE), "the main window mapped",
+                           patience) != [],
                   "the main window is mapped")
-            app = wait_for(ours, "the program on the accessibility bus")
+            app = wait_for(ours, "the program on the accessibility bus", patience)
             request_close_of(MAIN_TITLE)
-            wait_for(lambda: shown_windows(CLOSING_TITLE), "the closing window")
+            wait_for(lambda: shown_windows(CLOSING_TITLE), "the closing window", patience)
             check(process.poll() is None, "a close request does not end the program")
 
             def finish_button():
@@ -172,11 +188,11 @@ def check_unpacked_program_runs(program, scratch):
                         return find(window, role="push button", name="Finish")
                 return None
 
-            click(wait_for(finish_button, "the Finish button"))
+            click(wait_for(finish_button, "the Finish button", patience))
             try:
-                code = process.wait(timeout=15)
+                code = process.wait(timeout=patience)
             except subprocess.TimeoutExpired:
-                code = "still running after 15 s"
+                code = "still running after %d s" % patience
             check(code == 0, "Finish ends the unpacked program with exit code 0 (%s)" % code)
         finally:
             if process.poll() is None:
@@ -189,6 +205,7 @@ def check_unpacked_program_runs(program, scratch):
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    emulator = sys.argv[2:3]
     debs = glob.glob(os.path.join(build, "*.deb"))
     if len(debs) != 1:
         raise SystemExit("expected one .deb in %s, found %r" % (build, debs))
@@ -202,7 +219,7 @@ def main():
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         program = check_desktop_files(root)
         report_sizes(deb, program)
-        check_unpacked_program_runs(program, scratch)
+        check_unpacked_program_runs(program, scratch, emulator)
     if failures:
         raise SystemExit("%d check(s) failed" % len(failures))
     print("all package checks passed")
