@@ -1,28 +1,48 @@
-# Shared by scripts/test.sh and scripts/run.sh: installs the Debian packages the project needs
-# when any is missing, so both commands work on a fresh Debian 12 machine and are quick after.
+# Shared by scripts/run.sh, scripts/package.sh and scripts/test.sh: installs the Debian packages
+# each needs when any is missing, so they work on a fresh Debian 12 machine and are quick after.
+# The start command needs only the first list, the package the first two, the tests all three.
 
 RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-RSQ_PACKAGES=(
-  cmake ninja-build g++ pkg-config git clang-format flake8
-  qt6-base-dev libgl-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+# What building and running the calculator need (scripts/run.sh): the compiler and build tools,
+# Qt with its Wayland platform, GNU MPFR (exp and ln correctly rounded on every processor),
+# fontconfig for the graph's glyphs, and the font the windows are laid out for.
+RSQ_RUN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev qt6-wayland libfontconfig-dev libmpfr-dev
   fonts-liberation2
-  xvfb xauth xdotool x11-utils imagemagick
-  at-spi2-core python3-pyatspi dbus
-  libsm-dev strace desktop-file-utils
-  qt6-wayland weston
-  locales
-  libmpfr-dev
-  g++-aarch64-linux-gnu qemu-user
-  qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64
 )
 
+# What making the Debian package needs on top (scripts/package.sh): dpkg-shlibdeps, and file,
+# with which CPack finds the executables to give to dpkg-shlibdeps.
+RSQ_PACKAGE_PACKAGES=(
+  dpkg-dev file
+)
+
+# What the tests and checks need on top of both (scripts/test.sh). One group a line.
+RSQ_TEST_PACKAGES=(
+  git clang-format flake8 ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  at-spi2-core python3-pyatspi dbus
+  libsm-dev strace
+  locales
+  lintian desktop-file-utils appstream-util
+  weston
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
+)
+
+# Where the test command installed ccache, a first configure picks it up, so rebuilds of unchanged
+# sources are quick.
+if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
+
+# rsq_install_packages PACKAGE...: installs those of them that are missing.
 rsq_install_packages() {
   local missing=()
   local package
-  for package in "${RSQ_PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi
@@ -31,6 +51,9 @@ rsq_install_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+    if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+      "${sudo[@]}" dpkg --add-architecture arm64
+    fi
     if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
       "${sudo[@]}" dpkg --add-architecture arm64
     fi

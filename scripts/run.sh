@@ -9,12 +9,19 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-rsq_install_packages
+rsq_install_packages "${RSQ_RUN_PACKAGES[@]}"
 cd "$RSQ_ROOT"
 
-# By default the same build as the tests', so a build made by either serves both.
+# By default the same build as the tests', so a build made by either serves both. A first
+# configure here leaves out the tests and benchmarks, whose packages only the test command
+# installs; the test command turns them on again.
 build="${RSQ_BUILD_DIR:-build/release}"
-cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+options=()
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  options=(-DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF)
+fi
+cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
+  >/dev/null
 cmake --build "$build" --target R-square -j "$(nproc)"
 
 # A platform forced for headless tests must not follow the program onto the desktop.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and passes every test: the normal build with its tests, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of the conversions, and
-# the portable extended precision on x86-64 and on 64-bit ARM under emulation.
+# the portable extended precision on x86-64 and on 64-bit ARM under emulation, and the Debian
+# package, built and checked.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-rsq_install_packages
+rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}"
 cd "$RSQ_ROOT"
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
@@ -17,7 +18,7 @@ echo "== Lint the Python drivers"
 git ls-files -z '*.py' | xargs -0 flake8
 
 echo "== Build and test"
-rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_TESTS=ON -DRSQ_BUILD_BENCH=ON
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE wayland
 
 echo "== The window and lifecycle tests again, natively on Wayland (headless Weston)"
@@ -58,3 +59,15 @@ cmake -S "$RSQ_ROOT" -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" -DRSQ_BUILD_BENCH=OFF
 cmake --build build/arm64 -j "$jobs" --target "${portable_targets[@]}" R-square
 ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R "$portable_tests" -E "$desktop_tests"
+
+echo "== Build the Debian package and check it without installing it"
+rsq_build build/package -DCMAKE_BUILD_TYPE=Release -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF
+cmake --build build/package --target package
+/usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" build/package
+
+echo "== The same package for 64-bit ARM, cross-built, checked and run under qemu-aarch64"
+cmake -S "$RSQ_ROOT" -B build/package-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" \
+  -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF
+cmake --build build/package-arm64 -j "$jobs" --target package
+/usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" build/package-arm64 qemu-aarch64

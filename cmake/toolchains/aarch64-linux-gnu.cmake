@@ -16,3 +16,5 @@ set(QT_HOST_PATH /usr)
 # loader and libraries are found under / (multiarch).
 find_program(RSQ_QEMU_AARCH64 qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env;QEMU_LD_PREFIX=/;${RSQ_QEMU_AARCH64})
+# pkg-config reads the ARM libraries' descriptions, not the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)

@@ -160,13 +160,7 @@ class DesktopTestCase(unittest.TestCase):
 
     def wait_for(self, find, what):
         """The first true value of find(), polled until the case's deadline."""
-        while True:
-            found = find()
-            if found:
-                return found
-            if time.monotonic() > self.deadline:
-                raise AssertionError("gave up waiting for " + what)
-            time.sleep(0.02)
+        return wait_until(find, what, self.deadline)
 
     # --- AT-SPI ---------------------------------------------------------------------------
 
@@ -185,12 +179,7 @@ class DesktopTestCase(unittest.TestCase):
         return None
 
     def click(self, node):
-        import pyatspi
-
-        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
-        # The motion and the press reach the program in this order on its X connection.
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        click(node)
 
     def focus(self, node):
         """A click into a control, and the wait until it has the focus."""
@@ -214,6 +203,26 @@ class DesktopTestCase(unittest.TestCase):
         """The grid once it shows results, after a Calculate on a reset grid."""
         return self.wait_for(lambda: grid_texts(table)[1][1] != "" and grid_texts(table),
                              "results in the grid")
+
+
+def wait_until(find, what, deadline):
+    """The first true value of find(), polled until the deadline (time.monotonic())."""
+    while True:
+        found = find()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise AssertionError("gave up waiting for " + what)
+        time.sleep(0.02)
+
+
+def click(node):
+    import pyatspi
+
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+    # The motion and the press reach the program in this order on its X connection.
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
 
 
 def press(key):
