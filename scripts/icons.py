@@ -1,13 +1,13 @@
 """The program's icon in the sizes a Linux desktop asks for, drawn from the one design of MAINICON
-(src/app/resources/mainicon.xpm, 32 x 32 pixels).
+(src/app/resources/mainicon.png, 32 x 32 pixels in 16 colours, the image the program embeds).
 
-    python3 scripts/icons.py write   # writes mainicon.svg and the PNGs from the XPM
-    python3 scripts/icons.py check   # fails when any of them no longer follows the XPM
+    python3 scripts/icons.py write   # writes mainicon.svg and the other PNGs from mainicon.png
+    python3 scripts/icons.py check   # fails when any of them no longer follows mainicon.png
 
-The SVG draws every pixel of the XPM as a square of one unit, joined into runs along each row.
+The SVG draws every pixel of the design as a square of one unit, joined into runs along each row.
 The PNGs are that SVG rendered at each size with area averaging, which this script does itself
 (the SVG holds only opaque, unit-aligned rectangles), so the result is the same on every machine.
-The 32 x 32 size is mainicon.png, which must equal the SVG rendered at 32.
+The 32 x 32 size is mainicon.png itself.
 """
 
 import os
@@ -20,7 +20,6 @@ from fractions import Fraction
 
 RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "app",
                          "resources")
-XPM = os.path.join(RESOURCES, "mainicon.xpm")
 SVG = os.path.join(RESOURCES, "icons", "mainicon.svg")
 SIZES = (16, 32, 48, 64, 128, 256)
 SVG_NAMESPACE = "http://www.w3.org/2000/svg"
@@ -32,24 +31,15 @@ def png_path(size):
     return os.path.join(RESOURCES, "icons", "mainicon-%d.png" % size)
 
 
-def read_xpm():
-    """The XPM's pixels as rows of (red, green, blue)."""
-    with open(XPM) as xpm:
-        strings = re.findall(r'"([^"]*)"', xpm.read())
-    width, height, colours, per_pixel = (int(field) for field in strings[0].split()[:4])
-    palette = {}
-    for line in strings[1:1 + colours]:
-        key, rest = line[:per_pixel], line[per_pixel:].split()
-        value = rest[rest.index("c") + 1]
-        palette[key] = tuple(int(value[index:index + 2], 16) for index in (1, 3, 5))
-    rows = strings[1 + colours:1 + colours + height]
-    return [[palette[row[x * per_pixel:(x + 1) * per_pixel]] for x in range(width)] for row in rows]
+def read_design():
+    """MAINICON's pixels as rows of (red, green, blue)."""
+    return read_png(png_path(32))
 
 
 def svg_text(pixels):
     height, width = len(pixels), len(pixels[0])
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!-- Written by scripts/icons.py from mainicon.xpm: one unit for each pixel. -->',
+             '<!-- Written by scripts/icons.py from mainicon.png: one unit for each pixel. -->',
              '<svg xmlns="%s" width="%d" height="%d" viewBox="0 0 %d %d">'
              % (SVG_NAMESPACE, width, height, width, height)]
     for y, row in enumerate(pixels):
@@ -182,7 +172,7 @@ def read_png(path):
 
 
 def write():
-    pixels = read_xpm()
+    pixels = read_design()
     os.makedirs(os.path.dirname(SVG), exist_ok=True)
     with open(SVG, "w") as svg:
         svg.write(svg_text(pixels))
@@ -196,11 +186,11 @@ def write():
 
 def check():
     failures = []
-    pixels = read_xpm()
+    pixels = read_design()
     with open(SVG) as svg:
         grid = read_svg(svg.read())
     if grid != pixels:
-        failures.append("mainicon.svg does not draw the pixels of mainicon.xpm")
+        failures.append("mainicon.svg does not draw the pixels of mainicon.png")
     for size in SIZES:
         stored = read_png(png_path(size))
         if stored is None or len(stored) != size or len(stored[0]) != size:

@@ -11,7 +11,6 @@ machine's own multiarch libraries.
 import configparser
 import glob
 import os
-import struct
 import subprocess
 import sys
 import tempfile
@@ -20,6 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, Desktop, click, find,  # noqa: E402
                             request_close, shown_windows, wait_until)
+from install_check import png_size  # noqa: E402
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -34,14 +34,6 @@ def check(condition, what):
 
 def run(command, **options):
     return subprocess.run(command, capture_output=True, text=True, **options)
-
-
-def png_size(path):
-    with open(path, "rb") as png:
-        header = png.read(24)
-    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
-        return None
-    return struct.unpack(">II", header[16:24])
 
 
 def check_lintian(deb):
