@@ -36,7 +36,10 @@ RSQ_TEST_PACKAGES=(
 
 # Where the test command installed ccache, a first configure picks it up, so rebuilds of unchanged
 # sources are quick.
-if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
+# Paths are hashed relative to the checkout, so another clone of the project shares the cache.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$RSQ_ROOT" CCACHE_NOHASHDIR=1
+fi
 
 # rsq_install_packages PACKAGE...: installs those of them that are missing.
 rsq_install_packages() {

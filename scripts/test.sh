@@ -45,20 +45,20 @@ echo "== Fuzz the x87 backend against the MPFR backend"
 "$RSQ_ROOT/fuzz/run.sh" build/fuzz "${RSQ_BACKENDS_FUZZ_SECONDS:-30}" backends_fuzzer
 
 portable_targets=(runtime_tests stats_tests graph_tests app_tests)
-portable_tests='^(runtime|stats|graph|app)\.'
-desktop_tests='^app\.(atspi|lifecycle|install|version_record)$'
+# The GoogleTest cases (suite.test after the prefix); the end-to-end checks run the program.
+portable_tests='^(runtime|stats|graph|app)\.[^.]+\.'
 
 echo "== Build and test with the MPFR backend"
 cmake -S "$RSQ_ROOT" -B build/mpfr -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRSQ_EXTENDED_BACKEND=mpfr -DRSQ_BUILD_BENCH=OFF
 cmake --build build/mpfr -j "$jobs" --target "${portable_targets[@]}"
-ctest --test-dir build/mpfr --output-on-failure -j "$jobs" -R "$portable_tests" -E "$desktop_tests"
+ctest --test-dir build/mpfr --output-on-failure -j "$jobs" -R "$portable_tests"
 
 echo "== Cross-build for 64-bit ARM and test under qemu-aarch64"
 cmake -S "$RSQ_ROOT" -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" -DRSQ_BUILD_BENCH=OFF
 cmake --build build/arm64 -j "$jobs" --target "${portable_targets[@]}" R-square
-ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R "$portable_tests" -E "$desktop_tests"
+ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R "$portable_tests"
 
 echo "== Build the Debian package and check it without installing it"
 rsq_build build/package -DCMAKE_BUILD_TYPE=Release -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF
