@@ -2,7 +2,8 @@
 # What the start command and the test command download on a fresh Debian 12 machine, worked out
 # from this machine's apt lists without installing anything: apt is pointed at a dpkg status
 # that holds only a minimal system (the packages of priority "required" and apt, with their
-# dependencies, as a debootstrap --variant=minbase or the debian:12 image has), for amd64 alone.
+# dependencies, as a debootstrap --variant=minbase or the debian:12 image has), for amd64, with
+# arm64 as a foreign architecture for the test command's cross-building packages.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -10,15 +11,15 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/cache/partial"
 : >"$work/empty"
-apt_options=(-o Debug::NoLocking=1 -o APT::Architectures=amd64 -o "Dir::Cache::archives=$work/cache"
-             --no-install-recommends)
+apt_options=(-o Debug::NoLocking=1 -o "Dir::Cache::archives=$work/cache" --no-install-recommends)
+amd64=(-o APT::Architectures::=amd64)
 apt-cache dumpavail -o APT::Architectures=amd64 >"$work/available"
 
 # installed_after STATUS PACKAGE...: STATUS with the packages apt would install added.
 installed_after() {
   local status="$1"
   shift
-  apt-get "${apt_options[@]}" -o "Dir::State::status=$status" -s install "$@" |
+  apt-get "${apt_options[@]}" "${amd64[@]}" -o "Dir::State::status=$status" -s install "$@" |
     python3 -c '
 import re, sys
 available, status = sys.argv[1], sys.argv[2]
@@ -48,7 +49,10 @@ report() {
   local what="$1" status="$2"
   shift 2
   echo "== $what"
-  apt-get "${apt_options[@]}" -o "Dir::State::status=$status" --print-uris install "$@" |
+  # The test command's cross-building packages are arm64 ones.
+  apt-get "${apt_options[@]}" "${amd64[@]}" -o APT::Architectures::=arm64 \
+    -o "Dir::State::status=$status" \
+    --print-uris install "$@" |
     grep -E "newly installed|Need to get|After this operation"
 }
 
