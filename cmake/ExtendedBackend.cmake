@@ -1,6 +1,6 @@
 # Extended precision: the x87 unit's own long double (x86 only, the reference and the fastest) or
-# GNU MPFR emulating the same 80-bit format bit for bit on any processor. Both take exp and ln
-# from MPFR, correctly rounded.
+# GNU MPFR emulating the same 80-bit format bit for bit on any processor. On both, exp and ln are
+# correctly rounded (x87: a double-extended evaluation, MPFR where it cannot decide).
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(rsq_default_backend x87)
 else()
@@ -40,6 +40,9 @@ endfunction()
 # backend needs too for exp and ln correctly rounded.
 function(rsq_use_extended_backend target backend)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/runtime/extended_${backend}.cpp)
+  if(backend STREQUAL "x87")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/runtime/extended_x87_exp_ln.cpp)
+  endif()
   rsq_find_mpfr()
   target_link_libraries(${target} PUBLIC rsq::mpfr)
   if(backend STREQUAL "mpfr")

@@ -146,8 +146,8 @@ inline Extended NearestEven(Extended x) { return std::nearbyint(x); }
 inline Extended Ldexp(Extended x, int exponent) { return std::ldexp(x, exponent); }
 inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }
-// Ln and Exp come from MPFR on this backend too (extended_x87.cpp): with glibc's, a limit lying
-// right at a shown digit's tie could show another digit than on the MPFR backend.
+// Ln and Exp are correctly rounded on this backend too (extended_x87.cpp): with glibc's, a limit
+// lying right at a shown digit's tie could show another digit than on the MPFR backend.
 inline double StoreAsDouble(Extended x) { return static_cast<double>(x); }
 inline int64_t IntegralToInt64(Extended x) { return static_cast<int64_t>(x); }
 

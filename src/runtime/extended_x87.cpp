@@ -1,5 +1,6 @@
 // The x87 backend: the processor's own long double, glibc's conversions and the unit's control
-// word; exp and ln correctly rounded by MPFR, as on the portable backend.
+// word; exp and ln correctly rounded, as on the portable backend: by a fast evaluation where it
+// can decide the rounding, by MPFR where it cannot.
 
 #include <locale.h>
 #include <mpfr.h>
@@ -8,9 +9,11 @@
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "runtime/arithmetic.h"
 #include "runtime/extended.h"
+#include "runtime/extended_x87_exp_ln.h"
 #include "runtime/x87_format_mpfr.h"
 
 namespace rsq {
@@ -51,8 +54,15 @@ long double CorrectlyRounded(MpfrFunction f, long double x) {
 
 }  // namespace
 
-Extended Ln(Extended x) { return CorrectlyRounded(mpfr_log, x); }
-Extended Exp(Extended x) { return CorrectlyRounded(mpfr_exp, x); }
+Extended Ln(Extended x) {
+  if (const std::optional<long double> fast = x87_exp_ln::Ln(x)) return *fast;
+  return CorrectlyRounded(mpfr_log, x);
+}
+
+Extended Exp(Extended x) {
+  if (const std::optional<long double> fast = x87_exp_ln::Exp(x)) return *fast;
+  return CorrectlyRounded(mpfr_exp, x);
+}
 
 void SetDefaultFloatingPointMode() {
   uint16_t word = kDefaultControlWord;

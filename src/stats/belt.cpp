@@ -53,8 +53,9 @@ void ComputeLevel(Belt& belt, int i) {
 
 Extended ZToR(double x) {
   Extended twice = 2 * static_cast<Extended>(x);
-  Extended numerator = CheckedExp(twice) - 1;
-  Extended denominator = CheckedExp(twice) + 1;
+  const Extended power = CheckedExp(twice);
+  Extended numerator = power - 1;
+  Extended denominator = power + 1;
   return CheckedDivide(numerator, denominator);
 }
 
