@@ -119,8 +119,7 @@ void ImageCanvas::Replay(const Step& step) {
 
 void ImageCanvas::Fill(const QRect& area, QRgb color) {
   // Qt's fill is vectorised; a plain loop over the pixels is several times slower.
-  QImage pixels = DevicePixels();
-  QPainter painter(&pixels);
+  QPainter painter(&DevicePixels());
   painter.fillRect(ToDevice(area), QColor(color));
 }
 
@@ -147,8 +146,7 @@ void ImageCanvas::Text(QPoint at, std::string_view text, QRgb color, QRgb boxCol
   const QRect box = Clipped(x, y, x + shape.width, y + textShapes_.Height());
   if (box.isEmpty()) return;
   const QRect deviceBox = ToDevice(box);
-  QImage pixels = DevicePixels();
-  QPainter painter(&pixels);
+  QPainter painter(&DevicePixels());
   painter.fillRect(deviceBox, QColor(boxColor));
   // The glyphs stay inside their box, as the box hides what lies beneath them.
   painter.setClipRect(deviceBox);
@@ -159,9 +157,14 @@ void ImageCanvas::Text(QPoint at, std::string_view text, QRgb color, QRgb boxCol
   painter.drawGlyphRun(QPointF(left, baseline), shape.glyphs);
 }
 
-QImage ImageCanvas::DevicePixels() {
-  return QImage(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
-                image_.format());
+QImage& ImageCanvas::DevicePixels() {
+  // bits() first: a copy of the picture handed out makes it take a buffer of its own.
+  uchar* const bits = image_.bits();
+  if (devicePixels_.constBits() != bits || devicePixels_.size() != image_.size()) {
+    devicePixels_ =
+        QImage(bits, image_.width(), image_.height(), image_.bytesPerLine(), image_.format());
+  }
+  return devicePixels_;
 }
 
 QRect ImageCanvas::Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom) {

@@ -72,8 +72,9 @@ class ImageCanvas final : public Canvas {
   void Fill(const QRect& area, QRgb color);
   void Line(QPoint from, QPoint to, QRgb color, int width);
   void Text(QPoint at, std::string_view text, QRgb color, QRgb boxColor);
-  // The picture's pixels, for a painter that works in device pixels.
-  QImage DevicePixels();
+  // The picture's pixels, for a painter that works in device pixels. The same view is kept as
+  // long as the picture keeps its buffer, so Qt's paint engine is made once, not per text.
+  QImage& DevicePixels();
   // The part of the rectangle (right and bottom edges excluded) that lies in the picture.
   static QRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom);
   // Device pixels of a rectangle of picture pixels.
@@ -83,6 +84,7 @@ class ImageCanvas final : public Canvas {
 
   double deviceRatio_;
   QImage image_;
+  QImage devicePixels_;
   std::vector<Step> steps_;
   QRgb brushColor_;
   QRgb penColor_;

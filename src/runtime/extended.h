@@ -141,8 +141,14 @@ inline bool IsFinite(Extended x) { return std::isfinite(x); }
 inline bool SignBit(Extended x) { return std::signbit(x); }
 inline Extended Abs(Extended x) { return std::fabs(x); }
 inline Extended Floor(Extended x) { return std::floor(x); }
-// nearbyint rounds in the current mode, which is round to nearest, ties to even.
-inline Extended NearestEven(Extended x) { return std::nearbyint(x); }
+// Below 2^62, x + 1.5 * 2^63 lands where the unit in the last place is 1, so the sum is rounded
+// to nearest, ties to even (the mode the program keeps); nearbyintl would save and restore the
+// whole floating-point environment on every call.
+inline Extended NearestEven(Extended x) {
+  constexpr long double kShift = 0x1.8p63L;
+  if (!(std::fabs(x) < 0x1p62L)) return std::nearbyint(x);
+  return std::copysign((x + kShift) - kShift, x);
+}
 inline Extended Ldexp(Extended x, int exponent) { return std::ldexp(x, exponent); }
 inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }

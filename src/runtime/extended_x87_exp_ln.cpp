@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/extended.h"
+
 namespace rsq::x87_exp_ln {
 
 namespace {
@@ -61,13 +63,6 @@ long double PowerOfTwo(int exponent) {
   std::memcpy(&value, &significand, sizeof significand);
   std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand, &biased, sizeof biased);
   return value;
-}
-
-// The nearest integer to |v| < 2^62: the sum lies where the unit in the last place is 1.
-// (glibc's nearbyintl saves and restores the whole floating-point environment.)
-long double NearestInteger(long double v) {
-  constexpr long double kShift = 0x1.8p63L;
-  return (v + kShift) - kShift;
 }
 
 // The constants of the reduction, computed once from MPFR at 256 bits.
@@ -141,7 +136,7 @@ Pair ExpMinusOneNearZero(Pair r) {
 ScaledExp ExpUnrounded(long double x) {
   const Constants& constants = TheConstants();
   // x = n ln2/64 + r: x - n ln2Part[0] is exact (Sterbenz), so is n ln2Part[1].
-  const long double n = NearestInteger(x * constants.sixtyFourOverLn2);
+  const long double n = NearestEven(x * constants.sixtyFourOverLn2);
   const Pair reduced = TwoSum(x - n * constants.ln2Part[0], -(n * constants.ln2Part[1]));
   const Pair r = FastTwoSum(reduced.hi, reduced.lo - n * constants.ln2Part[2]);
   const Pair e = ExpMinusOneNearZero(r);

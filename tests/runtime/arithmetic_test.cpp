@@ -99,6 +99,10 @@ TEST(Round, NearestWithTiesToEven) {
       {INT64_MAX, INT64_MAX},
       {-kTwoTo63, INT64_MIN},
       {kTwoTo63 - 1.5, INT64_MAX - 1},
+      {Ldexp(1, 62) - 0.5, INT64_C(1) << 62},  // ties on both sides of 2^62
+      {Ldexp(1, 62) + 0.5, INT64_C(1) << 62},
+      {Ldexp(1, 62) + 1.5, (INT64_C(1) << 62) + 2},
+      {-(Ldexp(1, 62) - 1.5), -(INT64_C(1) << 62) + 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(StoreAsDouble(c.value));
