@@ -19,7 +19,9 @@ bool IsFixed(int column, int row) { return column == 0 || row == 0; }
 
 }  // namespace
 
-ResultsGrid::ResultsGrid(QWidget* parent) : QTableWidget(kRowCount, kColumnCount, parent) {
+ResultsGrid::ResultsGrid(QWidget* parent) : QTableWidget(parent) {
+  // The headers are hidden and sized before the rows and columns exist: a shown header measures
+  // every section's text for its size hint, which costs more at start than the whole grid.
   horizontalHeader()->hide();
   verticalHeader()->hide();
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -28,6 +30,8 @@ ResultsGrid::ResultsGrid(QWidget* parent) : QTableWidget(kRowCount, kColumnCount
   }
   horizontalHeader()->setDefaultSectionSize(kColumnPitch);
   verticalHeader()->setDefaultSectionSize(kRowPitch);
+  setRowCount(kRowCount);
+  setColumnCount(kColumnCount);
   setShowGrid(true);
   setWordWrap(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,6 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFontDatabase>
+#include <QLatin1String>
+#include <QStringList>
 #include <algorithm>
 #include <cstdint>
 
@@ -33,7 +36,27 @@ void FitGlyphsAcross() {
   static_cast<void>(told);
 }
 
+// The face that stands in for the named one, as Qt would find it through the font configuration.
+QString FaceFor(std::string_view name) {
+  QString family = ToQString(name);
+  if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0) return family;
+  static const bool standIn = !IsInstalledFamily(QStringLiteral("Arial")) &&
+                              IsInstalledFamily(QStringLiteral("Liberation Sans"));
+  return standIn ? QStringLiteral("Liberation Sans") : family;
+}
+
 }  // namespace
+
+bool IsInstalledFamily(const QString& family) {
+  const QString underFoundry = family + QLatin1String(" [");
+  for (const QString& installed : QFontDatabase::families()) {
+    if (installed.compare(family, Qt::CaseInsensitive) == 0 ||
+        installed.startsWith(underFoundry, Qt::CaseInsensitive)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 int PointsToPixels(int points) {
   const int64_t scaled = int64_t{points} * kPixelsPerInch;
@@ -44,7 +67,7 @@ int PointsToPixels(int points) {
 
 QFont CanvasFont(std::string_view name, int points) {
   FitGlyphsAcross();
-  QFont font(ToQString(name));
+  QFont font(FaceFor(name));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PointsToPixels(points));
   font.setHintingPreference(QFont::PreferFullHinting);

@@ -5,6 +5,11 @@
 // every screen. Text is drawn without antialiasing on the font's full hinting: crisp two-colour
 // glyphs at these small sizes, and whole-pixel advances. Neither kerning nor ligatures are
 // applied, so a text is as wide as the sum of its characters' advances.
+//
+// Arial, missing on most Linux desktops, is asked for as Liberation Sans when that is installed:
+// the face with Arial's metrics that the font configuration puts in its place. Named directly,
+// it is found without the configuration's sorted list of fallbacks, a query that costs about as
+// much at start as loading the face itself.
 
 #include <QFont>
 #include <string_view>
@@ -14,5 +19,8 @@ namespace rsq::graph {
 int PointsToPixels(int points);
 
 QFont CanvasFont(std::string_view name, int points);
+
+// Whether the font database holds the family, by its name or under a foundry ("Family [Foundry]").
+bool IsInstalledFamily(const QString& family);
 
 }  // namespace rsq::graph
