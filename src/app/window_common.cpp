@@ -98,10 +98,8 @@ QStringList WindowFamilies() {
     const QStringList wanted{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                              QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
                              QStringLiteral("DejaVu Sans")};
-    for (const QString& family : wanted) {
-      if (graph::IsInstalledFamily(family)) return QStringList{family};
-    }
-    return wanted;
+    const QString installed = graph::FirstInstalledFamily(wanted);
+    return installed.isEmpty() ? wanted : QStringList{installed};
   }();
   return families;
 }

@@ -4,7 +4,6 @@
 
 #include <QFontDatabase>
 #include <QLatin1String>
-#include <QStringList>
 #include <algorithm>
 #include <cstdint>
 
@@ -40,22 +39,25 @@ void FitGlyphsAcross() {
 QString FaceFor(std::string_view name) {
   QString family = ToQString(name);
   if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0) return family;
-  static const bool standIn = !IsInstalledFamily(QStringLiteral("Arial")) &&
-                              IsInstalledFamily(QStringLiteral("Liberation Sans"));
-  return standIn ? QStringLiteral("Liberation Sans") : family;
+  static const QString installed =
+      FirstInstalledFamily({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  return installed.isEmpty() ? family : installed;
 }
 
 }  // namespace
 
-bool IsInstalledFamily(const QString& family) {
-  const QString underFoundry = family + QLatin1String(" [");
-  for (const QString& installed : QFontDatabase::families()) {
-    if (installed.compare(family, Qt::CaseInsensitive) == 0 ||
-        installed.startsWith(underFoundry, Qt::CaseInsensitive)) {
-      return true;
+QString FirstInstalledFamily(const QStringList& families) {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : families) {
+    const QString underFoundry = family + QLatin1String(" [");
+    for (const QString& name : installed) {
+      if (name.compare(family, Qt::CaseInsensitive) == 0 ||
+          name.startsWith(underFoundry, Qt::CaseInsensitive)) {
+        return family;
+      }
     }
   }
-  return false;
+  return {};
 }
 
 int PointsToPixels(int points) {

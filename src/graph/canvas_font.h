@@ -12,6 +12,8 @@
 // much at start as loading the face itself.
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
 #include <string_view>
 
 namespace rsq::graph {
@@ -20,7 +22,8 @@ int PointsToPixels(int points);
 
 QFont CanvasFont(std::string_view name, int points);
 
-// Whether the font database holds the family, by its name or under a foundry ("Family [Foundry]").
-bool IsInstalledFamily(const QString& family);
+// The first of the families that the font database holds, by its name or under a foundry
+// ("Family [Foundry]"); empty when it holds none of them.
+QString FirstInstalledFamily(const QStringList& families);
 
 }  // namespace rsq::graph

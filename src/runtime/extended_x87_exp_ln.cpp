@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "runtime/extended.h"
 
@@ -54,15 +53,13 @@ Pair TwoProduct(long double a, long double b) {
   return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
+constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+constexpr int kExponentBias = 16383;
+
 // 2^exponent for a normal result; the C library's ldexpl and frexpl cost more than the
 // whole evaluation around them.
 long double PowerOfTwo(int exponent) {
-  const uint64_t significand = uint64_t{1} << 63;
-  const auto biased = static_cast<uint16_t>(exponent + 16383);
-  long double value = 0;
-  std::memcpy(&value, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand, &biased, sizeof biased);
-  return value;
+  return FromX87Bits({kIntegerBit, static_cast<uint16_t>(exponent + kExponentBias)});
 }
 
 // The constants of the reduction, computed once from MPFR at 256 bits.
@@ -153,17 +150,11 @@ ScaledExp ExpUnrounded(long double x) {
 }
 
 std::optional<long double> RoundedIfClear(long double hi, long double lo, long double bound) {
-  uint64_t significand = 0;
-  uint16_t signExponent = 0;
-  std::memcpy(&significand, &hi, sizeof significand);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&hi) + sizeof significand,
-              sizeof signExponent);
-  const int biased = signExponent & 0x7FFF;
+  const X87Bits bits = ToX87Bits(hi);
+  const int biased = bits.signExponent & 0x7FFF;
   // Powers of two, and values too near the ends of the range for the sums above, go to MPFR.
-  if (significand == uint64_t{1} << 63 || biased < 64 + 1 || biased == 0x7FFF) {
-    return std::nullopt;
-  }
-  const long double halfUnit = PowerOfTwo(biased - 16383 - 64);
+  if (bits.significand == kIntegerBit || biased < 64 + 1 || biased == 0x7FFF) return std::nullopt;
+  const long double halfUnit = PowerOfTwo(biased - kExponentBias - 64);
   if (std::fabs(lo) + bound < halfUnit) return hi;
   return std::nullopt;
 }
