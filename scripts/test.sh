@@ -58,7 +58,9 @@ echo "== Cross-build for 64-bit ARM and test under qemu-aarch64"
 cmake -S "$RSQ_ROOT" -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" -DRSQ_BUILD_BENCH=OFF
 cmake --build build/arm64 -j "$jobs" --target "${portable_targets[@]}" R-square
-ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R "$portable_tests"
+# qemu-user accepts the request to map a picture's pages at once and ignores it, so what that
+# request saves is tested natively only.
+ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R "$portable_tests" -E '\.PrefaultPixels\.'
 
 echo "== Build the Debian package and check it without installing it"
 rsq_build build/package -DCMAKE_BUILD_TYPE=Release -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "graph/line_pixels.h"
+#include "graph/prefault_pixels.h"
 
 namespace rsq::graph {
 
@@ -29,9 +30,7 @@ ImageCanvas::ImageCanvas(double deviceRatio)
       penColor_(qRgb(0, 0, 0)),
       fontColor_(qRgb(0, 0, 0)),
       textShapes_(deviceRatio) {
-  image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
-  image_.setDevicePixelRatio(deviceRatio_);
-  image_.fill(brushColor_);
+  StartWhitePicture();
   textShapes_.SelectFont(fontName_, fontPoints_);
 }
 
@@ -39,11 +38,16 @@ void ImageCanvas::SetDeviceRatio(double ratio) {
   if (ratio == deviceRatio_) return;
   deviceRatio_ = ratio;
   textShapes_ = TextShapes(ratio);
-  image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
-  image_.setDevicePixelRatio(deviceRatio_);
-  image_.fill(qRgb(255, 255, 255));
+  StartWhitePicture();
   for (const Step& step : steps_) Replay(step);
   textShapes_.SelectFont(fontName_, fontPoints_);
+}
+
+void ImageCanvas::StartWhitePicture() {
+  image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
+  PrefaultPixels(image_);
+  image_.setDevicePixelRatio(deviceRatio_);
+  image_.fill(qRgb(255, 255, 255));
 }
 
 void ImageCanvas::SetBrushColor(Rgb color) { brushColor_ = ToQRgb(color); }

@@ -68,6 +68,8 @@ class ImageCanvas final : public Canvas {
     int fontPoints;
   };
 
+  // A new picture at the device ratio, all white.
+  void StartWhitePicture();
   void Replay(const Step& step);
   void Fill(const QRect& area, QRgb color);
   void Line(QPoint from, QPoint to, QRgb color, int width);
