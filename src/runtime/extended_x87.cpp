@@ -1,6 +1,6 @@
 // The x87 backend: the processor's own long double, glibc's conversions and the unit's control
 // word; exp and ln correctly rounded, as on the portable backend: by a fast evaluation where it
-// can decide the rounding, by MPFR where it cannot.
+// can decide the rounding, by MPFR where it cannot, loaded then (mpfr_on_demand.h).
 
 #include <locale.h>
 #include <mpfr.h>
@@ -14,6 +14,7 @@
 #include "runtime/arithmetic.h"
 #include "runtime/extended.h"
 #include "runtime/extended_x87_exp_ln.h"
+#include "runtime/mpfr_on_demand.h"
 #include "runtime/x87_format_mpfr.h"
 
 namespace rsq {
@@ -38,17 +39,24 @@ locale_t CLocale() {
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 // f(x) correctly rounded to the x87 format; long double and MPFR convert exactly both ways.
-long double CorrectlyRounded(MpfrFunction f, long double x) {
-  x87_format::Range range;
+long double CorrectlyRounded(MpfrFunction mpfr_on_demand::Functions::*f, long double x) {
+  const mpfr_on_demand::Functions& mpfr = mpfr_on_demand::Mpfr();
+  // The x87 exponent range (x87_format::Range, through the loaded functions).
+  const mpfr_exp_t emin = mpfr.get_emin();
+  const mpfr_exp_t emax = mpfr.get_emax();
+  mpfr.set_emin(x87_format::kEmin);
+  mpfr.set_emax(x87_format::kEmax);
   mpfr_t in;
   mpfr_t out;
-  mpfr_init2(in, x87_format::kPrecision);
-  mpfr_init2(out, x87_format::kPrecision);
-  mpfr_set_ld(in, x, MPFR_RNDN);
-  mpfr_subnormalize(out, f(out, in, MPFR_RNDN), MPFR_RNDN);
-  const long double result = mpfr_get_ld(out, MPFR_RNDN);
-  mpfr_clear(in);
-  mpfr_clear(out);
+  mpfr.init2(in, x87_format::kPrecision);
+  mpfr.init2(out, x87_format::kPrecision);
+  mpfr.set_ld(in, x, MPFR_RNDN);
+  mpfr.subnormalize(out, (mpfr.*f)(out, in, MPFR_RNDN), MPFR_RNDN);
+  const long double result = mpfr.get_ld(out, MPFR_RNDN);
+  mpfr.clear(in);
+  mpfr.clear(out);
+  mpfr.set_emin(emin);
+  mpfr.set_emax(emax);
   return result;
 }
 
@@ -56,12 +64,12 @@ long double CorrectlyRounded(MpfrFunction f, long double x) {
 
 Extended Ln(Extended x) {
   if (const std::optional<long double> fast = x87_exp_ln::Ln(x)) return *fast;
-  return CorrectlyRounded(mpfr_log, x);
+  return CorrectlyRounded(&mpfr_on_demand::Functions::log, x);
 }
 
 Extended Exp(Extended x) {
   if (const std::optional<long double> fast = x87_exp_ln::Exp(x)) return *fast;
-  return CorrectlyRounded(mpfr_exp, x);
+  return CorrectlyRounded(&mpfr_on_demand::Functions::exp, x);
 }
 
 void SetDefaultFloatingPointMode() {

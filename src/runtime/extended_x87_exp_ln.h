@@ -6,6 +6,7 @@
 // changed by that error, hi is the correctly rounded result; otherwise, about once in ten
 // thousand calls, the caller asks MPFR (Ziv's strategy).
 
+#include <array>
 #include <optional>
 
 namespace rsq::x87_exp_ln {
@@ -36,5 +37,18 @@ ScaledExp ExpUnrounded(long double x);
 //   RoundedIfClear(1.0, 2^-70, 2^-80)          -> empty (below a power of two the ties lie
 //                                                  closer: always left to MPFR)
 std::optional<long double> RoundedIfClear(long double hi, long double lo, long double bound);
+
+// The constants of exp's reduction x = n ln2/64 + r, compiled in so that nothing has to be
+// computed, or loaded, before the first exp. Each is the value above rounded to nearest, the
+// parts each taken from what the parts before leave of it.
+struct ReductionConstants {
+  long double sixtyFourOverLn2;
+  // ln2/64 = [0] + [1] + [2] + (below 2^-190); the first two have 44 significant bits, so their
+  // products with any |n| < 2^20 are exact.
+  std::array<long double, 3> ln2Part;
+  // 2^(j/64) = [j][0] + [j][1] + (below 2^-128).
+  std::array<std::array<long double, 2>, 64> powerOfTwo;
+};
+extern const ReductionConstants kReductionConstants;
 
 }  // namespace rsq::x87_exp_ln

@@ -53,6 +53,15 @@ def check_control_files(deb):
           "no maintainer scripts, only control and md5sums: %r" % names)
 
 
+def check_depends(deb):
+    """MPFR may be loaded only when a result needs it; the package depends on it all the same."""
+    depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True, text=True,
+                             check=True).stdout
+    names = [alternative.split()[0] for part in depends.split(",") for alternative in
+             part.split("|") if alternative.strip()]
+    check("libmpfr6" in names, "the package depends on libmpfr6: %s" % depends.strip())
+
+
 def check_file_list(deb, build):
     """dpkg-deb -c lists directories too; the files must be the install manifest exactly and
     every directory must lead to one of them, so that removing the package leaves nothing."""
@@ -200,6 +209,7 @@ def main():
     deb = debs[0]
     print("package: " + deb, flush=True)
     check_lintian(deb)
+    check_depends(deb)
     check_control_files(deb)
     check_file_list(deb, build)
     with tempfile.TemporaryDirectory() as scratch:

@@ -116,6 +116,39 @@ std::vector<long double> LnArguments() {
   return arguments;
 }
 
+// `rest` rounded to `bits`, and `rest` left with what that leaves of it.
+long double TakeRounded(mpfr_t rest, mpfr_prec_t bits) {
+  mpfr_t part;
+  mpfr_init2(part, bits);
+  mpfr_set(part, rest, MPFR_RNDN);
+  const long double value = mpfr_get_ld(part, MPFR_RNDN);
+  mpfr_sub(rest, rest, part, MPFR_RNDN);
+  mpfr_clear(part);
+  return value;
+}
+
+TEST(ExtendedX87ExpLn, ReductionConstantsAreTheirValuesRounded) {
+  const x87_exp_ln::ReductionConstants& constants = x87_exp_ln::kReductionConstants;
+  mpfr_t value;
+  mpfr_init2(value, 256);
+  mpfr_const_log2(value, MPFR_RNDN);
+  mpfr_div_ui(value, value, 64, MPFR_RNDN);
+  EXPECT_EQ(Hex(constants.ln2Part[0]), Hex(TakeRounded(value, 44)));
+  EXPECT_EQ(Hex(constants.ln2Part[1]), Hex(TakeRounded(value, 44)));
+  EXPECT_EQ(Hex(constants.ln2Part[2]), Hex(TakeRounded(value, 64)));
+  mpfr_const_log2(value, MPFR_RNDN);
+  mpfr_ui_div(value, 64, value, MPFR_RNDN);
+  EXPECT_EQ(Hex(constants.sixtyFourOverLn2), Hex(mpfr_get_ld(value, MPFR_RNDN)));
+  for (unsigned j = 0; j < 64; ++j) {
+    mpfr_set_ui(value, j, MPFR_RNDN);
+    mpfr_div_ui(value, value, 64, MPFR_RNDN);
+    mpfr_exp2(value, value, MPFR_RNDN);
+    EXPECT_EQ(Hex(constants.powerOfTwo[j][0]), Hex(TakeRounded(value, 64))) << "2^(" << j << "/64)";
+    EXPECT_EQ(Hex(constants.powerOfTwo[j][1]), Hex(TakeRounded(value, 64))) << "2^(" << j << "/64)";
+  }
+  mpfr_clear(value);
+}
+
 // The rounding test relies on this bound; the random cases above rarely come near enough to a
 // tie to notice an error a thousand times larger.
 TEST(ExtendedX87ExpLn, UnroundedExpIsWithinItsBound) {
