@@ -58,9 +58,13 @@ TEST(PrefaultPixels, MapsAFreshPictureSoThatPaintingItFaultsNoMore) {
   ASSERT_FALSE(control.image.isNull());
 
   ASSERT_TRUE(PrefaultPixels(asked.image));
-  EXPECT_LT(FaultsWhilePainting(asked.image), kPages / 100);
+  const long askedFaults = FaultsWhilePainting(asked.image);
+  const long controlFaults = FaultsWhilePainting(control.image);
   // Without it, every page faults as it is first written.
-  EXPECT_GE(FaultsWhilePainting(control.image), kPages * 9 / 10);
+  EXPECT_GE(controlFaults, kPages * 9 / 10);
+  // With it, none does; under AddressSanitizer its own records of the memory fault in both,
+  // an eighth of the pages.
+  EXPECT_LT(askedFaults, controlFaults / 4);
 }
 
 TEST(PrefaultPixels, LeavesAFreshPictureZero) {
