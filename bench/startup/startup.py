@@ -8,6 +8,10 @@ round, N times each (11 by default). Each start is measured from the fork until 
 of the process is mapped plus a fixed short wait (--settle, 0.3 s), when the process is killed:
 its CPU time (user + system, all threads) and its peak resident memory come from wait4. Prints
 the median of each program and its ratios to the bare window.
+
+On a virtual machine whose speed drifts from minute to minute, the ratio of the medians moves with
+it; each program's starts are therefore also compared with the bare window's start of the same
+round, and the median of those ratios is printed beside it ("in-round").
 """
 
 import argparse
@@ -86,7 +90,10 @@ def main():
     for program in programs:
         program_cpu = statistics.median(cpu[program])
         program_memory = statistics.median(memory[program])
-        print(f"{program}\n  CPU {program_cpu * 1000:7.1f} ms  ({program_cpu / bare_cpu:.2f}x)"
+        in_round = statistics.median(
+            mine / bare for mine, bare in zip(cpu[program], cpu[arguments.bare_window]))
+        print(f"{program}\n  CPU {program_cpu * 1000:7.1f} ms  ({program_cpu / bare_cpu:.2f}x,"
+              f" in-round {in_round:.2f}x)"
               f"   peak RSS {program_memory:6.1f} MB  ({program_memory - bare_memory:+.1f} MB)")
 
 
