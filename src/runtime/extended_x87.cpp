@@ -41,11 +41,7 @@ using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 // f(x) correctly rounded to the x87 format; long double and MPFR convert exactly both ways.
 long double CorrectlyRounded(MpfrFunction mpfr_on_demand::Functions::*f, long double x) {
   const mpfr_on_demand::Functions& mpfr = mpfr_on_demand::Mpfr();
-  // The x87 exponent range (x87_format::Range, through the loaded functions).
-  const mpfr_exp_t emin = mpfr.get_emin();
-  const mpfr_exp_t emax = mpfr.get_emax();
-  mpfr.set_emin(x87_format::kEmin);
-  mpfr.set_emax(x87_format::kEmax);
+  x87_format::Range range(mpfr.get_emin, mpfr.get_emax, mpfr.set_emin, mpfr.set_emax);
   mpfr_t in;
   mpfr_t out;
   mpfr.init2(in, x87_format::kPrecision);
@@ -55,8 +51,6 @@ long double CorrectlyRounded(MpfrFunction mpfr_on_demand::Functions::*f, long do
   const long double result = mpfr.get_ld(out, MPFR_RNDN);
   mpfr.clear(in);
   mpfr.clear(out);
-  mpfr.set_emin(emin);
-  mpfr.set_emax(emax);
   return result;
 }
 

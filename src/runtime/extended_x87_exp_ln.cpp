@@ -163,8 +163,8 @@ ScaledExp ExpUnrounded(long double x) {
 
   const auto whole = static_cast<int>(n);
   const int j = whole & 63;
-  const Pair power{constants.powerOfTwo[static_cast<size_t>(j)][0],
-                   constants.powerOfTwo[static_cast<size_t>(j)][1]};
+  const auto& [powerHi, powerLo] = constants.powerOfTwo[static_cast<size_t>(j)];
+  const Pair power{powerHi, powerLo};
   // power * (1 + e)
   const Pair product = TwoProduct(power.hi, e.hi);
   const Pair sum = TwoSum(power.hi, product.hi);

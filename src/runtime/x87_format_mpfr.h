@@ -15,21 +15,29 @@ inline constexpr mpfr_exp_t kEmin = kEminNormal - (kPrecision - 1);
 
 // The x87 exponent range for the duration of one operation; MPFR keeps it per thread. A result
 // rounded to nearest within it, then passed through mpfr_subnormalize with its ternary value,
-// is the value the x87 unit stores.
+// is the value the x87 unit stores. Where MPFR is loaded at run time, its range functions are
+// passed in.
 class Range {
  public:
-  Range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-    mpfr_set_emin(kEmin);
-    mpfr_set_emax(kEmax);
+  using GetExponent = mpfr_exp_t (*)();
+  using SetExponent = int (*)(mpfr_exp_t);
+
+  Range() : Range(mpfr_get_emin, mpfr_get_emax, mpfr_set_emin, mpfr_set_emax) {}
+  Range(GetExponent getEmin, GetExponent getEmax, SetExponent setEmin, SetExponent setEmax)
+      : setEmin_(setEmin), setEmax_(setEmax), emin_(getEmin()), emax_(getEmax()) {
+    setEmin_(kEmin);
+    setEmax_(kEmax);
   }
   ~Range() {
-    mpfr_set_emin(emin_);
-    mpfr_set_emax(emax_);
+    setEmin_(emin_);
+    setEmax_(emax_);
   }
   Range(const Range&) = delete;
   Range& operator=(const Range&) = delete;
 
  private:
+  SetExponent setEmin_;
+  SetExponent setEmax_;
   mpfr_exp_t emin_;
   mpfr_exp_t emax_;
 };
