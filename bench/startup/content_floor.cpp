@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "app/form1.h"
 #include "app/window_common.h"
 #include "graph/graphs.h"
 #include "graph/image_canvas.h"
@@ -14,16 +15,6 @@
 #include "stats/confidence_levels.h"
 
 namespace {
-
-// The memo's text of the main window, line by line.
-const char* const kMemoLines[] = {
-    " This calculator for the confidence belt of R square is based on Fisher's ",
-    " transformation of R to Z having a normal distribution with known ",
-    " standard deviation.  With the help of this the confidence limits can be ",
-    " calculated to provide lower and upper confidence levels of Z for",
-    " various confidence levels. Back transformation will yield the lower and ",
-    " upper confidence limits of R and R-square.",
-};
 
 // The other texts of the first frame: labels, the button, the grid's headings and placeholders.
 const char* const kTexts[] = {"Input data : ",
@@ -58,8 +49,8 @@ class ContentFloor : public QWidget {
     memoFont.setLetterSpacing(QFont::PercentageSpacing, 96);
     painter.setFont(memoFont);
     int y = 30;
-    for (const char* line : kMemoLines) {
-      painter.drawText(18, y, QString::fromLatin1(line));
+    for (const QString& line : rsq::app::TForm1::MemoText().split(QLatin1Char('\n'))) {
+      painter.drawText(18, y, line);
       y += 14;
     }
     painter.setFont(font());
