@@ -71,8 +71,7 @@ Outcome Apply(Op op, Bits a, Bits b, int decimals, const std::string& text) {
         outcome.integer = (x < y) + 2 * (x == y) + 4 * (x > y) + 8 * (x <= y) + 16 * (x != y);
         break;
       case Op::kFormat:
-        outcome.text = rsq::FormatFixed(x, 8, decimals, '.') + '|' +
-                       rsq::FormatFixedExact(x, 8, decimals, '.');
+        outcome.text = rsq::FormatFixed(x, 8, decimals, '.');
         break;
       case Op::kTextToExtended:
         outcome.value = ToBits(rsq::TextToExtended(text, '.'));

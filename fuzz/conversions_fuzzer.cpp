@@ -4,8 +4,9 @@
 //   double that glibc's correctly rounded strtod gives, or a neighbour of it (rounding through
 //   extended may differ in the last bit);
 // - an integer text converts exactly when it matches its grammar and fits 32 bits;
-// - the formatter's shortcut agrees with its exact way, and the text reads back to a value
-//   within half a unit of the last decimal of the input.
+// - the formatter's text reads back to a value within half a unit of the last decimal of the
+//   input.
+// The references compute in the x87 unit's long double.
 
 #include <cerrno>
 #include <cmath>
@@ -18,8 +19,11 @@
 #include "runtime/errors.h"
 #include "runtime/format_fixed.h"
 #include "runtime/text_to_number.h"
+#include "x87/long_double_bits.h"
 
 namespace {
+
+long double Wide(rsq::Extended x) { return x87::LongDoubleOf(rsq::ToX87Bits(x)); }
 
 void Check(bool condition, const char* what, const std::string& input) {
   if (!condition) {
@@ -43,7 +47,7 @@ void CheckFloat(const std::string& text, char separator) {
   errno = 0;
   long double wide = grammatical ? std::strtold(inC.c_str(), nullptr) : 0;
   try {
-    long double value = rsq::TextToExtended(text, separator);
+    long double value = Wide(rsq::TextToExtended(text, separator));
     Check(grammatical, "converted outside the grammar", text);
     Check(value == wide, "extended value differs from strtold", text);
     double reference = std::strtod(inC.c_str(), nullptr);
@@ -81,14 +85,15 @@ void CheckInteger(const std::string& text) {
 
 void CheckFormat(const uint8_t* data, size_t size) {
   if (size < sizeof(long double) + 1) return;
-  long double value = 0;
-  std::memcpy(&value, data, 10);  // the 80 bits that carry the value
+  rsq::X87Bits bits;
+  std::memcpy(&bits.significand, data, sizeof bits.significand);
+  std::memcpy(&bits.signExponent, data + sizeof bits.significand, sizeof bits.signExponent);
+  const long double value = x87::LongDoubleOf(bits);
   if (!std::isfinite(value) || std::fabs(value) > 1e30L) return;
   int decimals = data[10] % 6;
-  std::string text = rsq::FormatFixed(value, 8, decimals, '.');
-  Check(text == rsq::FormatFixedExact(value, 8, decimals, '.'), "shortcut differs", text);
+  std::string text = rsq::FormatFixed(rsq::FromX87Bits(bits), 8, decimals, '.');
   Check(text.size() >= 8, "field too narrow", text);
-  long double back = rsq::TextToExtended(text, '.');
+  long double back = Wide(rsq::TextToExtended(text, '.'));
   long double half = 0.5L * std::pow(10.0L, -decimals);
   // Half a unit of the last decimal, plus what the 18 digits of the first stage give up.
   Check(std::fabs(back - value) <= half * (1 + 1e-15L) + std::fabs(value) * 1e-16L,

@@ -20,8 +20,9 @@
 
 namespace rsq {
 
-// Puts the floating-point unit in the default mode: extended precision (on x87), round to
-// nearest, all exceptions masked (faults are raised by the checks below, not by traps).
+// Puts the processor's floating-point unit in the default mode for the program's double
+// arithmetic: round to nearest, no traps (faults are raised by the checks below). Extended
+// precision needs no mode: MPFR rounds every result itself.
 void SetDefaultFloatingPointMode();
 // True when the unit is in that mode.
 bool IsDefaultFloatingPointMode();

@@ -1,34 +1,29 @@
 #pragma once
 
-// Extended precision with the semantics of the x87 80-bit format: a 64-bit significand, a 15-bit
-// exponent with subnormals below it, every operation rounded to nearest, ties to even. Two
-// backends give the same bits:
-// - x87 (x86 only): the processor's own `long double`;
-// - mpfr (RSQ_EXTENDED_MPFR): GNU MPFR at 64-bit precision in the same exponent range, for
-//   processors whose `long double` is another format (IEEE quad, plain double).
-// Code outside the runtime uses only the operators and the functions below, so it reads and
-// rounds the same on both.
+// Extended precision with the semantics of the x87 80-bit format (x87_bits.h): a 64-bit
+// significand, a 15-bit exponent with subnormals below it, every operation rounded to nearest,
+// ties to even. GNU MPFR computes it the same way on every processor (extended.cpp): a value is
+// plain data, and each operation rounds MPFR's 64-bit result into the x87 exponent range as the
+// unit would store it.
+//
+//   Extended{1.0} + Extended{0x1p-63}  -> 1 + 2^-63 (a double would lose it)
+//   Extended{1.0} / Extended{0.0}      -> +inf (the checked operations of arithmetic.h raise)
+//   Ln(Extended{2.0})                  -> 0.693147180559945309429 (correctly rounded)
+//   StoreAsDouble(1e-400 as extended)  -> 0 (below the double range, no error)
 
+#include <compare>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
-#ifdef RSQ_EXTENDED_MPFR
-#include <compare>
-#include <concepts>
-#else
-#include <cfloat>
-#include <cmath>
-#include <cstring>
-#endif
+#include "runtime/x87_bits.h"
 
 namespace rsq {
-
-#ifdef RSQ_EXTENDED_MPFR
 
 class Extended {
  public:
   Extended() = default;  // zero
-  // Integers and doubles widen exactly, as they do to long double.
+  // Integers and doubles widen exactly.
   template <std::signed_integral Integer>
   Extended(Integer value) : Extended(FromInt64(static_cast<int64_t>(value))) {}  // NOLINT
   Extended(double value);                                                        // NOLINT
@@ -65,20 +60,6 @@ class Extended {
   bool negative_ = false;
 };
 
-#else
-
-static_assert(LDBL_MANT_DIG == 64, "the x87 backend needs the x87 80-bit long double");
-using Extended = long double;
-
-#endif
-
-// The 80 bits of a value as the x87 stores them: sign and biased exponent, and the significand
-// with its explicit integer bit. The same on both backends.
-struct X87Bits {
-  uint64_t significand = 0;
-  uint16_t signExponent = 0;
-  friend bool operator==(const X87Bits&, const X87Bits&) = default;
-};
 Extended FromX87Bits(X87Bits bits);
 X87Bits ToX87Bits(Extended x);
 
@@ -95,8 +76,8 @@ Extended Ldexp(Extended x, int exponent);
 // The neighbour of x in the direction of toward.
 Extended NextAfter(Extended x, Extended toward);
 
-// Without checks, NaN or an infinity where sqrtl, logl and expl give one; all three correctly
-// rounded on both backends (the C library's logl and expl may be one unit in the last place off).
+// Without checks (arithmetic.h has the checked ones): NaN or an infinity where the operation
+// has no finite result. Each is correctly rounded.
 Extended Sqrt(Extended x);
 Extended Ln(Extended x);
 Extended Exp(Extended x);
@@ -107,56 +88,16 @@ double StoreAsDouble(Extended x);
 // An integral value with |x| < 2^63 as an integer.
 int64_t IntegralToInt64(Extended x);
 
-// A decimal text of the C locale's form (sign, digits with '.', exponent), correctly rounded;
-// an infinity when it is beyond the range.
+// A decimal text of the form sign, digits with '.', exponent (whatever the C library's locale
+// says), correctly rounded; an infinity when it is beyond the range.
 Extended ParseExtended(const std::string& text);
 
 // The positive finite x rounded to `count` significant decimal digits, ties to even:
-// x ~ 0.d1d2...dcount * 10^exponent.
+// x ~ 0.d1d2...dcount * 10^exponent. Digits only, so no locale has a say.
 struct DecimalDigits {
   std::string digits;
   int exponent = 0;
 };
 DecimalDigits RoundToDecimalDigits(Extended x, int count);
-
-#ifndef RSQ_EXTENDED_MPFR
-
-inline Extended FromX87Bits(X87Bits bits) {
-  long double x = 0;
-  std::memcpy(&x, &bits.significand, sizeof bits.significand);
-  std::memcpy(reinterpret_cast<char*>(&x) + sizeof bits.significand, &bits.signExponent,
-              sizeof bits.signExponent);
-  return x;
-}
-inline X87Bits ToX87Bits(Extended x) {
-  X87Bits bits;
-  std::memcpy(&bits.significand, &x, sizeof bits.significand);
-  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&x) + sizeof bits.significand,
-              sizeof bits.signExponent);
-  return bits;
-}
-inline bool IsNaN(Extended x) { return std::isnan(x); }
-inline bool IsInf(Extended x) { return std::isinf(x); }
-inline bool IsFinite(Extended x) { return std::isfinite(x); }
-inline bool SignBit(Extended x) { return std::signbit(x); }
-inline Extended Abs(Extended x) { return std::fabs(x); }
-inline Extended Floor(Extended x) { return std::floor(x); }
-// Below 2^62, x + 1.5 * 2^63 lands where the unit in the last place is 1, so the sum is rounded
-// to nearest, ties to even (the mode the program keeps); nearbyintl would save and restore the
-// whole floating-point environment on every call.
-inline Extended NearestEven(Extended x) {
-  constexpr long double kShift = 0x1.8p63L;
-  if (!(std::fabs(x) < 0x1p62L)) return std::nearbyint(x);
-  return std::copysign((x + kShift) - kShift, x);
-}
-inline Extended Ldexp(Extended x, int exponent) { return std::ldexp(x, exponent); }
-inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
-inline Extended Sqrt(Extended x) { return std::sqrt(x); }
-// Ln and Exp are correctly rounded on this backend too (extended_x87.cpp): with glibc's, a limit
-// lying right at a shown digit's tie could show another digit than on the MPFR backend.
-inline double StoreAsDouble(Extended x) { return static_cast<double>(x); }
-inline int64_t IntegralToInt64(Extended x) { return static_cast<int64_t>(x); }
-
-#endif
 
 }  // namespace rsq

@@ -26,8 +26,4 @@ std::string FormatFixed(Extended value, int width, int decimals);
 // The same with an explicit decimal mark.
 std::string FormatFixed(Extended value, int width, int decimals, char separator);
 
-// The same by the slow way that is plainly exact: printf's 18 digits, then the cut. FormatFixed
-// takes a shortcut wherever the first stage cannot matter and must always agree with this.
-std::string FormatFixedExact(Extended value, int width, int decimals, char separator);
-
 }  // namespace rsq

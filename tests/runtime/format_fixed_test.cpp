@@ -83,31 +83,6 @@ TEST(FormatFixed, ZeroSignWidthAndCarry) {
   }
 }
 
-// The shortcut must agree with the exact way everywhere, above all right next to hidden ties.
-TEST(FormatFixed, ShortcutAgreesWithTheExactWay) {
-  std::mt19937_64 random(20261215);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int k = 0; k < 200000; ++k) {
-    int decimals = static_cast<int>(random() % 4);
-    Extended value = unit(random);
-    if (k % 3 == 0) {
-      // A decimal tie such as 0.1245, nudged by a few units in the last place.
-      Extended step = Extended{1} / (decimals == 0   ? 1
-                                     : decimals == 1 ? 10
-                                     : decimals == 2 ? 100
-                                                     : 1000);
-      value = (Floor(value / step) + 0.5) * step;
-      value = NextAfter(value, (k % 2 != 0) ? 2.0 : -2.0);
-      if (k % 5 == 0) value = StoreAsDouble(value);
-    } else if (k % 3 == 1) {
-      value = Ldexp(value, static_cast<int>(random() % 80) - 40);
-    }
-    if (k % 7 == 0) value = -value;
-    ASSERT_EQ(FormatFixed(value, 8, decimals, '.'), FormatFixedExact(value, 8, decimals, '.'))
-        << StoreAsDouble(value) << " decimals " << decimals;
-  }
-}
-
 TEST(FormatFixed, NonFiniteValues) {
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 8, 3, '.'), "     INF");
   EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 8, 3, '.'), "    -INF");

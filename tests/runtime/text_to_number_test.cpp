@@ -9,6 +9,9 @@
 
 #include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
+#if defined(__x86_64__)
+#include "x87/long_double_bits.h"
+#endif
 
 namespace rsq {
 namespace {
@@ -105,12 +108,13 @@ TEST(TextToFloat, RoundsThroughExtended) {
     EXPECT_EQ(TextToFloat(text), StoreAsDouble(TextToExtended(text, '.')));
   }
   EXPECT_NE(TextToFloat("0.002877"), std::strtod("0.002877", nullptr));
-#ifndef RSQ_EXTENDED_MPFR
+#if defined(__x86_64__)
+  // The compiler's x87 literals, an independent rounding of the same texts.
   const long double wide[] = {0.002877L, 0.9L, 0.001L, 0.998L, 0.1245L, 123.456e-7L};
   for (size_t i = 0; i < std::size(texts); ++i) {
     SCOPED_TRACE(texts[i]);
     EXPECT_EQ(TextToFloat(texts[i]), static_cast<double>(wide[i]));
-    EXPECT_EQ(TextToExtended(texts[i], '.'), wide[i]);
+    EXPECT_EQ(ToX87Bits(TextToExtended(texts[i], '.')), x87::BitsOf(wide[i]));
   }
 #endif
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// Every test starts with '.' as the decimal separator and the floating-point unit in its default
-// mode, and any change of the separator is undone after it, so no test depends on the machine's
-// regional settings or on the test that ran before. Append it to GoogleTest's listeners.
+// GoogleTest listeners that give every test the same start whatever ran before it and whatever
+// the machine's regional settings are. Append both to GoogleTest's listeners.
 
 #include <gtest/gtest.h>
 
@@ -11,15 +10,20 @@
 
 namespace rsq::testing_support {
 
+// '.' as the decimal separator at the start of every test; a change is undone after it.
 class PinnedSeparator : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     saved_ = DecimalSeparator();
     SetDecimalSeparator('.');
-    SetDefaultFloatingPointMode();
   }
   void OnTestEnd(const testing::TestInfo&) override { SetDecimalSeparator(saved_); }
 
   char saved_ = '.';
+};
+
+// The floating-point unit in its default mode at the start of every test.
+class PinnedFloatingPointMode : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { SetDefaultFloatingPointMode(); }
 };
 
 }  // namespace rsq::testing_support

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TestApplication application(argc, argv);
 #endif
-  testing::UnitTest::GetInstance()->listeners().Append(new rsq::testing_support::PinnedSeparator);
+  testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+  listeners.Append(new rsq::testing_support::PinnedSeparator);
+  listeners.Append(new rsq::testing_support::PinnedFloatingPointMode);
   return RUN_ALL_TESTS();
 }

@@ -1,16 +1,12 @@
-// The portable backend: GNU MPFR at 64-bit precision in the exponent range of the x87 extended
-// format, every result subnormalized as the x87 unit would store it. A value lives in Extended
-// as plain data; each operation lends MPFR views of its operands and of its result.
+// GNU MPFR at 64-bit precision in the exponent range of the x87 extended format, every result
+// subnormalized as the x87 unit would store it. A value lives in Extended as plain data; each
+// operation lends MPFR views of its operands and of its result.
+
+#include "runtime/extended.h"
 
 #include <mpfr.h>
 
 #include <bit>
-#include <cfenv>
-#include <climits>
-
-#include "runtime/arithmetic.h"
-#include "runtime/extended.h"
-#include "runtime/x87_format_mpfr.h"
 
 namespace rsq {
 
@@ -19,13 +15,39 @@ static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t),
 
 namespace {
 
-using x87_format::kPrecision;
-using X87Range = x87_format::Range;
+constexpr mpfr_prec_t kPrecision = 64;
+// MPFR's exponents are those of 0.1b * 2^e: the largest finite value is just below 2^16384, the
+// smallest normal one 2^-16382 = 0.1b * 2^-16381, and the subnormals reach 63 bits below that.
+constexpr mpfr_exp_t kEmax = 16384;
+constexpr mpfr_exp_t kEminNormal = -16381;
+constexpr mpfr_exp_t kEmin = kEminNormal - (kPrecision - 1);
+
 // x87: value = significand / 2^63 * 2^(biased - 16383); MPFR: 0.significand * 2^e.
 constexpr int kBiasToMpfr = 16382;
-constexpr uint16_t kSignBit = 0x8000;
-constexpr uint16_t kMaxBiased = 0x7FFF;
-constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+constexpr uint16_t kSignBit = X87Bits::kSignBit;
+constexpr uint16_t kMaxBiased = X87Bits::kMaxBiased;
+constexpr uint64_t kIntegerBit = X87Bits::kIntegerBit;
+
+// The x87 exponent range for the duration of one operation; MPFR keeps it per thread. A result
+// rounded to nearest within it, then passed through mpfr_subnormalize with its ternary value,
+// is the value the x87 unit stores.
+class X87Range {
+ public:
+  X87Range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+    mpfr_set_emin(kEmin);
+    mpfr_set_emax(kEmax);
+  }
+  ~X87Range() {
+    mpfr_set_emin(emin_);
+    mpfr_set_emax(emax_);
+  }
+  X87Range(const X87Range&) = delete;
+  X87Range& operator=(const X87Range&) = delete;
+
+ private:
+  mpfr_exp_t emin_;
+  mpfr_exp_t emax_;
+};
 
 }  // namespace
 
@@ -345,9 +367,5 @@ DecimalDigits RoundToDecimalDigits(Extended x, int count) {
   buffer.resize(static_cast<size_t>(count));
   return {buffer, static_cast<int>(exponent)};
 }
-
-void SetDefaultFloatingPointMode() { std::fesetround(FE_TONEAREST); }
-
-bool IsDefaultFloatingPointMode() { return std::fegetround() == FE_TONEAREST; }
 
 }  // namespace rsq
