@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
+#include <string_view>
 
 #include "app/entry_box.h"
 #include "app/form2.h"
@@ -109,18 +111,26 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
 }
 
 void TForm1::Edit1Exit(QObject* /*Sender*/) {
-  // Stored before it is tested; a text that does not convert stores nothing and escapes.
-  const auto refusal = TakeOverRSquare(belt_, Edit1->Text());
-  if (!refusal) return;
+  // Stored before it is tested. A text that does not convert stores nothing; after its error the
+  // box is emptied, so that Calculate cannot show the limits of an older value beside it.
+  std::optional<std::string_view> refusal;
+  const bool converted = RunStep(
+      this, [this, &refusal] { refusal = TakeOverRSquare(belt_, Edit1->Text()); },
+      [this] { Edit1->setText(QString()); });
+  if (!converted || !refusal) return;
   ShowMessage(this, ToQString(*refusal));
   Edit1->setText(QString());
   FormCreate(this);
 }
 
 void TForm1::Edit2Exit(QObject* /*Sender*/) {
-  // A refused count stays stored; only the box is emptied.
-  const auto refusal = TakeOverNumberOfData(belt_, Edit2->Text());
-  if (!refusal) return;
+  // A refused count stays stored; only the box is emptied. A text that does not convert stores
+  // nothing and, after its error, empties the box as well.
+  std::optional<std::string_view> refusal;
+  const bool converted = RunStep(
+      this, [this, &refusal] { refusal = TakeOverNumberOfData(belt_, Edit2->Text()); },
+      [this] { Edit2->setText(QString()); });
+  if (!converted || !refusal) return;
   ShowMessage(this, ToQString(*refusal));
   Edit2->setText(QString());
 }

@@ -49,13 +49,21 @@ void ShowModal(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
 }  // namespace
 
 void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept {
+  RunStep(owner, handler, [] {});
+}
+
+bool RunStep(QWidget* owner, const std::function<void()>& step,
+             const std::function<void()>& afterError) {
   try {
-    handler();
+    step();
+    return true;
   } catch (const Exception& error) {
     ShowErrorBox(owner, error.Message());
   } catch (const std::exception& error) {
     ShowErrorBox(owner, error.what());
   }
+  afterError();
+  return false;
 }
 
 void RunCloseHandler(QWidget& window, QCloseEvent& event,

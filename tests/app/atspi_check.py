@@ -123,6 +123,30 @@ class ScreenReaderTest(DesktopTestCase):
                    "no cell of the grid, disabled by the edit, claims the focus: %r"
                    % cells_claiming_the_focus(self.table))
 
+    def test_a_text_that_is_no_number_is_not_calculated_from(self):
+        edit1 = find(self.app, name="R-square value")
+        edit2 = find(self.app, name="Number of data")
+        calculate = find(self.app, role="push button", name="Calculate")
+        self.enter(edit1, "0,7")
+        press("Tab")
+        box = self.wait_for(lambda: message_box(self.app), "the conversion error's box")
+        self.check("'0,7' is not a valid floating point value." in labels_of(box),
+                   "the conversion error's text: %r" % labels_of(box))
+        press("Return")
+        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+        self.check(edit1.queryText().getText(0, -1) == "",
+                   "the R-square box is emptied after the error")
+        self.enter(edit2, "20")
+        self.click(calculate)
+        box = self.wait_for(lambda: message_box(self.app), "the data-missing box")
+        self.check("Data missing. Please complete" in labels_of(box),
+                   "Calculate asks for the value instead of using an older one: %r"
+                   % labels_of(box))
+        press("Return")
+        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+        self.check(grid_texts(self.table)[1][1] == "",
+                   "no limits in the grid: %r" % grid_texts(self.table))
+
     def test_the_closing_window_is_announced_as_a_dialog(self):
         """A screen reader speaks a window when it hears that it came up; it reads the role and
         the title from the window itself."""

@@ -82,30 +82,22 @@ TEST_F(CalculateTest, AnEmptyBoxShowsDataMissingAndChangesNothing) {
   }
 }
 
-TEST_F(CalculateTest, ARefusedCountThatStayedStoredReachesTheComputation) {
-  const struct {
-    const char* count;
-    const char* message;
-  } cases[] = {
-      {"3", "Floating point division by zero."},
-      {"2", "Invalid floating point operation."},
-      {"-2147483646", "Integer overflow."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.count);
+// A refused count stays stored, but its box is empty; a text that does not convert empties it
+// again, so the refused count never reaches the computation (whose faults the belt's own tests
+// cover).
+TEST_F(CalculateTest, ARefusedCountThatStayedStoredNeverReachesTheComputation) {
+  for (const char* count : {"3", "2", "-2147483646"}) {
+    SCOPED_TRACE(count);
     Enter(Edit1(), "0.9");
-    Enter(Edit2(), c.count);
+    Enter(Edit2(), count);
     EXPECT_EQ(TakeOneBoxText(), "The number of data should be greater than 4");
-    // A text that does not convert leaves the refused count stored and fills the box.
     Enter(Edit2(), "x");
     EXPECT_EQ(TakeOneBoxText(), "'x' is not a valid integer value.");
-    ASSERT_EQ(Form().BeltFields().NumberOfData, std::stoi(c.count));
+    ASSERT_EQ(Form().BeltFields().NumberOfData, std::stoi(count));
+    EXPECT_TRUE(Edit2().text().isEmpty());
 
     ClickCalculate();
-    const std::vector<ShownBox> shown = TakeBoxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, c.message);
-    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(TakeOneBoxText(), "Data missing. Please complete");
     EXPECT_EQ(GridTextsNow(), ResetGridTexts());
     EXPECT_FALSE(Grid1().isEnabled());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());

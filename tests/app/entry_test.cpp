@@ -83,7 +83,7 @@ TEST_F(EntryTest, AcceptedValuesAreStoredWithoutAMessage) {
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
-TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxAndStoresNothing) {
+TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxStoresNothingAndEmptiesItsBox) {
   const struct {
     int box;
     const char* text;
@@ -97,20 +97,35 @@ TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxAndStoresNothing) {
       {2, "12 ", "'12 ' is not a valid integer value."},
       {2, "2147483648", "'2147483648' is not a valid integer value."},
   };
-  Enter(Edit1(), "0.5");
-  Enter(Edit2(), "25");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
+    Calculate("0.5", "25");
     EntryBox& box = c.box == 1 ? Edit1() : Edit2();
     Enter(box, c.text);
     const std::vector<ShownBox> shown = TakeBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, c.message);
     EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(box.text(), c.text);
+    EXPECT_TRUE(box.text().isEmpty());
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
     EXPECT_EQ(Form().BeltFields().NumberOfData, 25);
-    Enter(box, c.box == 1 ? "0.5" : "25");
+    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
+  }
+}
+
+// Calculate never shows the limits of a stored value beside a box whose text did not convert.
+TEST_F(EntryTest, CalculateAfterATextThatIsNoNumberAsksForTheMissingData) {
+  for (const auto& [box, text] : {std::pair{1, "0,7"}, {2, "twenty"}}) {
+    SCOPED_TRACE(text);
+    Enter(Edit1(), "0.5");
+    Enter(Edit2(), "25");
+    Enter(box == 1 ? Edit1() : Edit2(), text);
+    ASSERT_EQ(TakeBoxes().size(), 1u);
+    ClickCalculate();
+    EXPECT_EQ(TakeOneBoxText(), "Data missing. Please complete");
+    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
   }
 }
 
@@ -255,6 +270,7 @@ TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
   Enter(Edit1(), "0,5");
   EXPECT_EQ(TakeOneBoxText(), "'0,5' is not a valid floating point value.");
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
+  EXPECT_TRUE(Edit1().text().isEmpty());
 }
 
 // Sets an environment variable for the length of a test.

@@ -98,6 +98,7 @@ struct Model {
   int32_t numberOfData = kDefaultNumberOfData;
   // A box's text was typed and not yet taken over.
   bool untaken[2] = {false, false};
+  bool emptiedByExit[2] = {false, false};
   QString text[2];
   QString textBefore[2];
 };
@@ -170,10 +171,12 @@ class RandomSession {
 
   void Watch(EntryBox& box, int index) {
     // Connected after the window's own handlers, so these run once those have.
-    QObject::connect(&box, &EntryBox::textChanged, [this, index](const QString& text) {
+    QObject::connect(&box, &EntryBox::textChanged, [this, index, &box](const QString& text) {
       model_.textBefore[index] = model_.text[index];
       model_.text[index] = text;
       model_.untaken[index] = true;
+      // Exit runs once the focus has moved on: a box emptied without the focus was emptied by it.
+      model_.emptiedByExit[index] = text.isEmpty() && QApplication::focusWidget() != &box;
       EXPECT_EQ(GridTexts(), resetGrid_) << "an edit leaves the reset grid";
       EXPECT_FALSE(Find<ResultsGrid>(Form1, "Grid1").isEnabled());
       EXPECT_FALSE(Find<GraphView>(Form1, "Image1").isEnabled());
@@ -185,10 +188,11 @@ class RandomSession {
     const std::vector<uitest::ShownBox> shown = boxes_.Take();
     const std::string name = index == 0 ? "R-square" : "number of data";
     trail_.push_back("  exit of the " + name + " box");
-    // A refusal has emptied the box; what was taken over is the text before.
-    const bool refused = !shown.empty() && shown.front().icon == QMessageBox::NoIcon;
+    // A refusal or a text that did not convert has emptied the box; what was taken over is the
+    // text before.
     const std::string taken =
-        (refused ? model_.textBefore[index] : model_.text[index]).toStdString();
+        (model_.emptiedByExit[index] ? model_.textBefore[index] : model_.text[index]).toStdString();
+    model_.emptiedByExit[index] = false;
     std::vector<std::string> expected;
     try {
       if (index == 0) {
@@ -210,8 +214,8 @@ class RandomSession {
     }
     const std::vector<std::string> texts = AllowedTexts(shown);
     EXPECT_EQ(texts, expected) << "taking over '" << taken << "' into the " << name << " box";
-    if (!expected.empty() && expected.front().find("should") != std::string::npos) {
-      EXPECT_TRUE(Edit(index).text().isEmpty()) << "a refused value empties its box";
+    if (!expected.empty()) {
+      EXPECT_TRUE(Edit(index).text().isEmpty()) << "a refused value or no number empties its box";
     }
     model_.untaken[index] = false;
     separatorAtCalculate_ = DecimalSeparator();
