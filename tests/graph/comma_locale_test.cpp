@@ -1,0 +1,110 @@
+// The texts the user reads (the grid's limits, the graph's y labels) are the same whatever the
+// C library's locale is: with the program's separator a comma, under the C locale and under a
+// decimal-comma locale (LC_ALL de_DE, as Qt sets it from the environment at start).
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graph/canvas.h"
+#include "graph/graphs.h"
+#include "runtime/decimal_separator.h"
+#include "stats/belt.h"
+#include "stats/confidence_levels.h"
+#include "support/belts.h"
+
+namespace rsq::graph {
+namespace {
+
+// Keeps the texts the graph writes; the pixels are another test's business.
+class TextCanvas : public Canvas {
+ public:
+  std::vector<std::string> texts;
+
+  void SetBrushColor(Rgb) override {}
+  void SetFontName(std::string_view) override {}
+  void SetFontSize(int) override {}
+  void SetFontColor(Rgb) override {}
+  void SetPenStyle(PenStyle) override {}
+  void SetPenColor(Rgb) override {}
+  void SetPenWidth(int) override {}
+  void FillRect(int, int, int, int) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void TextOut(int, int, std::string_view text) override { texts.emplace_back(text); }
+  int TextWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+  int TextHeight(std::string_view) override { return 11; }
+};
+
+// Every limit text and graph text of a table of inputs across the accepted range, separator ','.
+std::vector<std::string> TextsOfManyBelts() {
+  std::vector<std::string> texts;
+  const int counts[] = {5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 1000, 100000};
+  for (int step = 1; step <= 199; ++step) {
+    for (int numberOfData : counts) {
+      DecimalSeparatorGuard comma(',');
+      const Belt belt = testing_support::ComputedBelt(step * 0.005, numberOfData);
+      for (int i = 1; i <= kLevelCount; ++i) {
+        texts.push_back(FormatLimit(belt.BeltTable.LowerRSquare[i]));
+        texts.push_back(FormatLimit(belt.BeltTable.UpperRSquare[i]));
+      }
+      TextCanvas canvas;
+      // The labels keep their full stop; reading them back switches the separator, so each
+      // belt starts from ',' again.
+      DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
+      texts.insert(texts.end(), canvas.texts.begin(), canvas.texts.end());
+    }
+  }
+  return texts;
+}
+
+// The C library's whole locale for the length of a test.
+class CLibraryLocale {
+ public:
+  explicit CLibraryLocale(const char* name) : saved_(setlocale(LC_ALL, nullptr)) {
+    setenv("LOCPATH", RSQ_TEST_LOCPATH, 1);
+    active_ = setlocale(LC_ALL, name) != nullptr;
+  }
+  ~CLibraryLocale() { setlocale(LC_ALL, saved_.c_str()); }
+  CLibraryLocale(const CLibraryLocale&) = delete;
+  CLibraryLocale& operator=(const CLibraryLocale&) = delete;
+  bool Active() const { return active_; }
+
+ private:
+  std::string saved_;
+  bool active_ = false;
+};
+
+TEST(CommaLocale, TextsAreTheSameAsUnderTheCLocale) {
+  std::vector<std::string> inC;
+  {
+    CLibraryLocale c("C");
+    inC = TextsOfManyBelts();
+  }
+  std::vector<std::string> inGerman;
+  {
+    CLibraryLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << RSQ_TEST_LOCPATH;
+    ASSERT_EQ(localeconv()->decimal_point, std::string(","));
+    inGerman = TextsOfManyBelts();
+  }
+  ASSERT_EQ(inC.size(), inGerman.size());
+  size_t differing = 0;
+  for (size_t k = 0; k < inC.size(); ++k) {
+    if (inC[k] == inGerman[k]) continue;
+    if (++differing <= 5) ADD_FAILURE() << "'" << inGerman[k] << "' for '" << inC[k] << "'";
+  }
+  std::printf("%zu of %zu texts differ from the C locale's\n", differing, inC.size());
+  EXPECT_EQ(differing, 0u);
+  // The table reaches the labels' ties that a decimal-comma printf would garble.
+  EXPECT_NE(std::find(inC.begin(), inC.end(), "0,72"), inC.end());
+}
+
+}  // namespace
+}  // namespace rsq::graph
