@@ -57,18 +57,21 @@ rsq_install_packages() {
     if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
       "${sudo[@]}" dpkg --add-architecture arm64
     fi
-    if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-      "${sudo[@]}" dpkg --add-architecture arm64
-    fi
     "${sudo[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 }
 
-# rsq_build DIR [cmake options...]: configures (once) and builds.
+# rsq_build DIR [CMAKE_OPTION...] [--target TARGET...]: configures (once) and builds the targets
+# given, or everything.
 rsq_build() {
   local dir="$1"
   shift
-  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  local options=()
+  while (($#)) && [ "$1" != --target ]; do
+    options+=("$1")
+    shift
+  done
+  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "${options[@]}"
+  cmake --build "$dir" -j "$(nproc)" "$@"
 }

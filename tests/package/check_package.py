@@ -54,7 +54,7 @@ def check_control_files(deb):
 
 
 def check_depends(deb):
-    """MPFR may be loaded only when a result needs it; the package depends on it all the same."""
+    """The package tools name MPFR, which the program is linked with."""
     depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True, text=True,
                              check=True).stdout
     names = [alternative.split()[0] for part in depends.split(",") for alternative in
