@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "graph/line_pixels.h"
-#include "graph/prefault_pixels.h"
 
 namespace rsq::graph {
 
@@ -45,7 +44,6 @@ void ImageCanvas::SetDeviceRatio(double ratio) {
 
 void ImageCanvas::StartWhitePicture() {
   image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
-  PrefaultPixels(image_);
   image_.setDevicePixelRatio(deviceRatio_);
   image_.fill(qRgb(255, 255, 255));
 }
