@@ -191,14 +191,6 @@ QRect ImageCanvas::ToDevice(const QRect& area) const {
 
 void ImageCanvas::PlotThinLine(QPoint from, QPoint to, QRgb color) {
   const PixelBounds bounds{0, 0, kImageWidth - 1, kImageHeight - 1};
-  if (deviceRatio_ == 1.0) {
-    uchar* const bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
-      reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
-    });
-    return;
-  }
   ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
     const QRect square = ToDevice(QRect(px, py, 1, 1));
     for (int dy = square.top(); dy <= square.bottom(); ++dy) {
