@@ -4,13 +4,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QStringList>
 #include <QTextDocument>
 #include <array>
 #include <cmath>
 #include <cstdint>
-
-#include "graph/canvas_font.h"
 
 namespace rsq::app {
 namespace {
@@ -89,26 +86,15 @@ constexpr std::array<uint32_t, kIconSize * kIconSize> IconPixels() {
 
 constexpr std::array<uint32_t, kIconSize* kIconSize> kIconPixels = IconPixels();
 
-// Liberation Sans has the metrics of Arial, the nearest common face to the small sans serif the
-// layout was made for. The first of the faces that is installed is named alone: for a font that
-// names more than one, Qt asks the font configuration for a sorted list of fallbacks, which costs
-// about as much at start as loading the face itself. With none of them installed, all are named.
-QStringList WindowFamilies() {
-  static const QStringList families = [] {
-    const QStringList wanted{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                             QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
-                             QStringLiteral("DejaVu Sans")};
-    const QString installed = graph::FirstInstalledFamily(wanted);
-    return installed.isEmpty() ? wanted : QStringList{installed};
-  }();
-  return families;
-}
-
 }  // namespace
 
 QFont WindowFont(int logicalDpi) {
   QFont font;
-  font.setFamilies(WindowFamilies());
+  // Liberation Sans has the metrics of Arial, the nearest common face to the small sans serif
+  // the layout was made for.
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
+                    QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(static_cast<int>(
       std::lround(static_cast<double>(kDesignCharacterHeight * logicalDpi) / kDesignDpi)));

@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QFontDatabase>
-#include <QLatin1String>
 #include <algorithm>
 #include <cstdint>
 
@@ -35,30 +33,7 @@ void FitGlyphsAcross() {
   static_cast<void>(told);
 }
 
-// The face that stands in for the named one, as Qt would find it through the font configuration.
-QString FaceFor(std::string_view name) {
-  QString family = ToQString(name);
-  if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0) return family;
-  static const QString installed =
-      FirstInstalledFamily({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  return installed.isEmpty() ? family : installed;
-}
-
 }  // namespace
-
-QString FirstInstalledFamily(const QStringList& families) {
-  const QStringList installed = QFontDatabase::families();
-  for (const QString& family : families) {
-    const QString underFoundry = family + QLatin1String(" [");
-    for (const QString& name : installed) {
-      if (name.compare(family, Qt::CaseInsensitive) == 0 ||
-          name.startsWith(underFoundry, Qt::CaseInsensitive)) {
-        return family;
-      }
-    }
-  }
-  return {};
-}
 
 int PointsToPixels(int points) {
   const int64_t scaled = int64_t{points} * kPixelsPerInch;
@@ -69,7 +44,7 @@ int PointsToPixels(int points) {
 
 QFont CanvasFont(std::string_view name, int points) {
   FitGlyphsAcross();
-  QFont font(FaceFor(name));
+  QFont font(ToQString(name));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PointsToPixels(points));
   font.setHintingPreference(QFont::PreferFullHinting);

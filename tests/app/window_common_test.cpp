@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QFontInfo>
 #include <QFontMetrics>
 
 namespace rsq::app {
@@ -23,20 +21,6 @@ TEST(WindowScale, KeepsThePixelsAt96AndGrowsWithTheFontElsewhere) {
   EXPECT_LT(doubled, 2.3);
   EXPECT_EQ(ScaledRect(376, 16, 385, 353, 1.0), QRect(376, 16, 385, 353));
   EXPECT_EQ(ScaledRect(16, 160, 105, 113, 1.5), QRect(24, 240, 158, 170));  // 157.5, 169.5 up
-}
-
-// The window font names only the first of its faces that is installed: the face Qt finds for the
-// whole list.
-TEST(WindowFontFace, IsTheFaceQtFindsForTheWholeList) {
-  QFont wholeList;
-  wholeList.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                         QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
-                         QStringLiteral("DejaVu Sans")});
-  wholeList.setStyleHint(QFont::SansSerif);
-  wholeList.setPixelSize(11);
-  const QFontInfo face(WindowFont(96));
-  EXPECT_EQ(face.family(), QFontInfo(wholeList).family());
-  EXPECT_EQ(face.pixelSize(), 11);
 }
 
 }  // namespace

@@ -103,12 +103,6 @@ TEST_F(ImageCanvasTest, FontHasArialsMetricsAtNinetySixPixelsPerInch) {
   const QFontInfo typeface(CanvasFont("Arial", 7));
   EXPECT_TRUE(typeface.family() == "Arial" || typeface.family() == "Liberation Sans")
       << typeface.family().toStdString();
-  // Asked for by its stand-in's name where Arial is missing, it is still the face Qt finds for
-  // Arial itself.
-  QFont arial(QStringLiteral("Arial"));
-  arial.setStyleHint(QFont::SansSerif);
-  arial.setPixelSize(PointsToPixels(7));
-  EXPECT_EQ(typeface.family(), QFontInfo(arial).family());
 
   struct Size {
     int points, height, digitWidth;
