@@ -242,6 +242,12 @@ constexpr int kTop = 137;
 constexpr int kClientWidth = 786 - 2 * 4;
 constexpr int kClientHeight = 419 - 19 - 2 * 4;
 
+QString MemoText() {
+  QStringList lines;
+  for (const char* line : kMemoLines) lines << QString::fromLatin1(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   QPalette colours = widget->palette();
   colours.setColor(role, colour);
@@ -256,12 +262,6 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 }  // namespace
-
-QString TForm1::MemoText() {
-  QStringList lines;
-  for (const char* line : kMemoLines) lines << QString::fromLatin1(line);
-  return lines.join(QLatin1Char('\n'));
-}
 
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));

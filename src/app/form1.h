@@ -39,8 +39,6 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
 
   const Belt& BeltFields() const { return belt_; }
-  // The memo's text, as the window starts with it.
-  static QString MemoText();
 
   void FormCreate(QObject* Sender);
   void Edit1Exit(QObject* Sender);
