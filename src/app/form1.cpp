@@ -1,6 +1,5 @@
 #include "app/form1.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/accessible_roles.h"
 #include "app/entry_box.h"
 #include "app/form2.h"
 #include "app/graph_view.h"
@@ -29,40 +29,10 @@ namespace {
 
 const char* const kDataMissingMessage = "Data missing. Please complete";
 
-// Roles that screen readers should announce where Qt's generic widget role says too little: the
-// main window as a window, the closing window as a dialog, the input panel as a grouping, the
-// graph as a picture.
-QAccessibleInterface* AccessibleWithRole(const QString& /*className*/, QObject* object) {
-  if (auto* view = dynamic_cast<GraphView*>(object)) {
-    return new QAccessibleWidget(view, QAccessible::Graphic);
-  }
-  if (auto* window = qobject_cast<TForm1*>(object)) {
-    return new QAccessibleWidget(window, QAccessible::Window);
-  }
-  // Announced as a dialog with its title when it comes up.
-  if (auto* window = qobject_cast<TForm2*>(object)) {
-    return new QAccessibleWidget(window, QAccessible::Dialog);
-  }
-  // The input panel groups the two entry boxes; a plain frame reads as a top-level window.
-  if (auto* frame = qobject_cast<QFrame*>(object);
-      frame != nullptr && frame->objectName() == QLatin1String("Panel1")) {
-    return new QAccessibleWidget(frame, QAccessible::Grouping);
-  }
-  return nullptr;
-}
-
-void InstallAccessibleRoles() {
-  static const bool installed = [] {
-    QAccessible::installFactory(AccessibleWithRole);
-    return true;
-  }();
-  (void)installed;
-}
-
 // Shows a window as the program brings one up: visible (out of the task bar when it was
 // minimised), in front of the program's other windows, and active. On a window that is shown
 // already only the last two happen.
-void ShowWindow(QWidget& window) {
+void BringToFront(QWidget& window) {
   window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
   window.show();
   window.raise();
@@ -153,7 +123,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
 void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
   // The main window stays open and usable; only the closing window ends the program.
   Action = caNone;
-  ShowWindow(*Form2);
+  BringToFront(*Form2);
 }
 
 void TForm1::Edit1Change(QObject* /*Sender*/) {
