@@ -16,7 +16,7 @@
 #include "graph/graph_frame.h"
 #include "graph/graphs.h"
 #include "graph/image_canvas.h"
-#include "graph/qt_text.h"
+#include "qt_text.h"
 #include "runtime/decimal_separator.h"
 #include "stats/belt.h"
 #include "support/belts.h"

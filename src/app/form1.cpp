@@ -16,7 +16,7 @@
 #include "app/results_grid.h"
 #include "app/window_common.h"
 #include "graph/graphs.h"
-#include "graph/qt_text.h"
+#include "qt_text.h"
 #include "runtime/decimal_separator.h"
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"

@@ -10,8 +10,8 @@
 #include "app/form1.h"
 #include "app/handlers.h"
 #include "app/window_common.h"
-#include "graph/qt_text.h"
 #include "program_info.h"
+#include "qt_text.h"
 
 namespace rsq::app {
 

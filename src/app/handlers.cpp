@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "graph/qt_text.h"
+#include "qt_text.h"
 #include "runtime/errors.h"
 
 namespace rsq::app {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "graph/qt_text.h"
+#include "qt_text.h"
 
 namespace rsq::graph {
 

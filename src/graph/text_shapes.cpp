@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "graph/canvas_font.h"
-#include "graph/qt_text.h"
+#include "qt_text.h"
 
 namespace rsq::graph {
 

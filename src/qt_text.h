@@ -1,6 +1,6 @@
 #pragma once
 
-// Our texts are UTF-8 in std::string; Qt's are QString.
+// Our texts are UTF-8 in std::string; Qt's are QString. For the graph and the windows alike.
 
 #include <QString>
 #include <string_view>
