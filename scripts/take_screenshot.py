@@ -1,7 +1,8 @@
 """Takes a screenshot of the real main window on an X server of its own, after a calculation of
 the worked example (R-square 0.9, 10 data), typed and clicked into the controls found by their
-accessible names:
-    /usr/bin/python3 scripts/take_screenshot.py build/release/src/app/R-square docs/screenshot.png
+accessible names, with the end-to-end tests' desktop driver (tests/app):
+    PYTHONPATH=tests/app /usr/bin/python3 scripts/take_screenshot.py \
+        build/release/src/app/R-square docs/screenshot.png
 """
 
 import os
@@ -9,10 +10,8 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
-
-from desktop_driver import (MAIN_TITLE, WORKED_EXAMPLE, DesktopTestCase,  # noqa: E402
-                            find, has_state, shown_windows)
+from desktop_driver import (MAIN_TITLE, WORKED_EXAMPLE, DesktopTestCase, find, has_state,
+                            shown_windows)
 
 EXECUTABLE = OUTPUT = None
 

@@ -22,6 +22,8 @@ import tempfile
 import time
 import unittest
 
+from checks import report
+
 SECONDS = float(os.environ.get("RSQ_E2E_SECONDS", "240"))
 
 PROGRAM_NAME = "R-square"
@@ -154,7 +156,7 @@ class DesktopTestCase(unittest.TestCase):
         cls.desktop.close()
 
     def check(self, condition, what):
-        print(("ok:   " if condition else "FAIL: ") + what, flush=True)
+        report(condition, what)
         with self.subTest(what):
             self.assertTrue(condition, what)
 

@@ -7,26 +7,11 @@ the icon theme.
 import configparser
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok:   " if condition else "FAIL: ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def png_size(path):
-    with open(path, "rb") as png:
-        header = png.read(24)
-    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
-        return None
-    return struct.unpack(">II", header[16:24])
+from checks import check, finish, png_size
 
 
 def main():
@@ -67,9 +52,7 @@ def main():
                   "desktop-file-validate finds nothing: %s" % result.stdout.strip())
         else:
             print("desktop-file-validate is missing: the entry is not validated")
-    if failures:
-        raise SystemExit("%d check(s) failed" % len(failures))
-    print("all install checks passed")
+    finish("all install checks passed")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@ no maintainer scripts; its file list against the build's install manifest; the d
 the AppStream metainfo and the icons; then the unpacked program, started on an X server of its
 own, asked to close and ended with Finish.
 
-    python3 tests/package/check_package.py build/package [EMULATOR]
+    PYTHONPATH=tests/app python3 tests/package/check_package.py build/package [EMULATOR]
+(tests/app holds the desktop driver and the checks shared with the end-to-end tests.)
 A package for another processor runs under the EMULATOR given (qemu-aarch64 for arm64), with the
 machine's own multiarch libraries.
 """
@@ -16,20 +17,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
-from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, Desktop, click, find,  # noqa: E402
-                            request_close, shown_windows, wait_until)
-from install_check import png_size  # noqa: E402
+from checks import check, finish, png_size
+from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, Desktop, click, find, request_close,
+                            shown_windows, wait_until)
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok:   " if condition else "FAIL: ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def run(command, **options):
@@ -218,9 +210,7 @@ def main():
         program = check_desktop_files(root)
         report_sizes(deb, program)
         check_unpacked_program_runs(program, scratch, emulator)
-    if failures:
-        raise SystemExit("%d check(s) failed" % len(failures))
-    print("all package checks passed")
+    finish("all package checks passed")
 
 
 if __name__ == "__main__":
