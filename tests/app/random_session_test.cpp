@@ -437,6 +437,8 @@ TEST(RandomSessionTest, HoldsEveryPromiseOfTheWindows) {
   const long eventLimit = EnvironmentNumber("RSQ_MONKEY_EVENTS", LONG_MAX);
   std::printf("random session: seed %llu (RSQ_MONKEY_SEED=%llu RSQ_MONKEY_EVENTS=N replays it)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  // Out at once, so that a crash of the session still leaves its seed.
+  std::fflush(stdout);
   // The offscreen platform says so at every raise and resize; thousands of lines would bury
   // a failure's trail.
   static QtMessageHandler previous = nullptr;
