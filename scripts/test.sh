@@ -34,7 +34,8 @@ ctest --test-dir build/release --output-on-failure -L wayland
 
 step "The Debian package from the release build, checked without installing it"
 cmake --build build/release --target package
-/usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" build/release
+PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
+  build/release
 
 step "Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
@@ -55,6 +56,7 @@ step "Cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package"
 rsq_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" --target package
 ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
-/usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" build/arm64 qemu-aarch64
+PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
+  build/arm64 qemu-aarch64
 
 step "Done"
