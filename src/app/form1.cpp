@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/accessible_roles.h"
+#include "app/colours.h"
 #include "app/entry_box.h"
 #include "app/form2.h"
 #include "app/graph_view.h"
@@ -193,10 +194,6 @@ void TForm1::WriteGridPlaceholders() {
 
 namespace {
 
-const QColor kMoneyGreen(192, 220, 192);
-// The colour of the gradient of inactive captions on the desktop this layout was drawn for.
-const QColor kGradientInactiveCaption(215, 228, 242);
-
 const char* const kMemoLines[] = {
     " This calculator for the confidence belt of R square is based on Fisher's ",
     " transformation of R to Z having a normal distribution with known ",
@@ -236,12 +233,13 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("R-square calculator"));
+  FallBackToLightColours(*this);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
   setFont(WindowFont(logicalDpiY()));
 
   Memo1 = NewMemo(this, MemoText(), QStringLiteral("About this calculator"));
-  SetBackground(Memo1, QPalette::Base, kGradientInactiveCaption);
+  SetBackground(Memo1, QPalette::Base, GradientInactiveCaption(palette()));
 
   Button1 = new QPushButton(QStringLiteral("Calculate"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -268,7 +266,7 @@ void TForm1::CreateControls() {
   // Otherwise it inherits the window's button-face role and never shows its own colour.
   Panel1->setBackgroundRole(QPalette::Window);
   Panel1->setAccessibleName(QStringLiteral("Input data"));
-  SetBackground(Panel1, QPalette::Window, kMoneyGreen);
+  SetBackground(Panel1, QPalette::Window, MoneyGreen());
 
   Label1 = NewLabel(Panel1, "Label1", QStringLiteral("R-square value :"));
   Edit1 = new EntryBox(Panel1);
@@ -280,6 +278,7 @@ void TForm1::CreateControls() {
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setAccessibleName(QStringLiteral("Number of data"));
   Label2->setBuddy(Edit2);
+  for (QLabel* label : {Label1, Label2}) KeepTextReadableOn(*label, MoneyGreen());
   Label5 = NewLabel(this, "Label5", QStringLiteral("Input data : "));
 
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "app/colours.h"
 #include "app/form1.h"
 #include "app/handlers.h"
 #include "app/window_common.h"
@@ -54,6 +55,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
 void TForm2::CreateControls() {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Close calculator"));
+  FallBackToLightColours(*this);
   setWindowIcon(MainIcon());
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
