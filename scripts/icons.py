@@ -1,120 +1,84 @@
-"""The program's icon in the sizes a Linux desktop asks for, drawn from the one design of MAINICON
-(src/app/resources/mainicon.png, 32 x 32 pixels in 16 colours, the image the program embeds).
+"""The program's icon in the sizes a desktop's icon theme asks for, drawn as vector pictures of
+the motif of MAINICON. MAINICON (src/app/resources/mainicon.png, 32 x 32 pixels in 16 colours) is
+the image the program embeds, through a Qt resource, for its windows and its task-bar button; this
+script leaves it as it is.
 
-    python3 scripts/icons.py write   # writes mainicon.svg and the other PNGs from mainicon.png
-    python3 scripts/icons.py check   # fails when any of them no longer follows mainicon.png
+    python3 scripts/icons.py write   # renders the PNGs from the SVGs (rsvg-convert, librsvg2-bin)
+    python3 scripts/icons.py check   # fails when a PNG no longer is the rendering of its SVG
 
-The SVG draws every pixel of the design as a square of one unit, joined into runs along each row.
-The PNGs are that SVG rendered at each size with area averaging, which this script does itself
-(the SVG holds only opaque, unit-aligned rectangles), so the result is the same on every machine.
-The 32 x 32 size is mainicon.png itself.
+resources/icons/mainicon.svg draws the motif for 32 pixels and more and is the scalable icon; its
+straight lines lie on whole thirty-seconds, so they are sharp at 32, 64, 128 and 256.
+mainicon-16.svg and mainicon-24.svg are the small variant, simplified and drawn on the pixels of
+their size. Rendering needs rsvg-convert only here, not to build: the PNGs are kept with the
+sources, each recording the SHA-256 of the SVG it was rendered from, so that check notices an SVG
+changed without its PNG even where rsvg-convert is missing; where it is installed, check renders
+every size again and compares the pixels.
 """
 
+import hashlib
 import os
-import re
+import shutil
 import struct
+import subprocess
 import sys
-import xml.etree.ElementTree as ElementTree
+import tempfile
 import zlib
-from fractions import Fraction
 
-RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "app",
-                         "resources")
-SVG = os.path.join(RESOURCES, "icons", "mainicon.svg")
-SIZES = (16, 32, 48, 64, 128, 256)
-SVG_NAMESPACE = "http://www.w3.org/2000/svg"
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "app", "resources",
+                     "icons")
+SIZES = (16, 24, 32, 48, 64, 128, 256)
+SOURCE_KEY = b"Source"
+
+
+def svg_name(size):
+    return "mainicon-%d.svg" % size if size in (16, 24) else "mainicon.svg"
 
 
 def png_path(size):
-    if size == 32:
-        return os.path.join(RESOURCES, "mainicon.png")
-    return os.path.join(RESOURCES, "icons", "mainicon-%d.png" % size)
+    return os.path.join(ICONS, "mainicon-%d.png" % size)
 
 
-def read_design():
-    """MAINICON's pixels as rows of (red, green, blue)."""
-    return read_png(png_path(32))
+def source_record(size):
+    """The SVG's name and the SHA-256 of its text, as the PNG rendered from it records them."""
+    with open(os.path.join(ICONS, svg_name(size)), "rb") as svg:
+        return "%s sha256 %s" % (svg_name(size), hashlib.sha256(svg.read()).hexdigest())
 
 
-def svg_text(pixels):
-    height, width = len(pixels), len(pixels[0])
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!-- Written by scripts/icons.py from mainicon.png: one unit for each pixel. -->',
-             '<svg xmlns="%s" width="%d" height="%d" viewBox="0 0 %d %d">'
-             % (SVG_NAMESPACE, width, height, width, height)]
-    for y, row in enumerate(pixels):
-        x = 0
-        while x < width:
-            end = x
-            while end < width and row[end] == row[x]:
-                end += 1
-            lines.append('  <rect x="%d" y="%d" width="%d" height="1" fill="#%02X%02X%02X"/>'
-                         % ((x, y, end - x) + row[x]))
-            x = end
-    lines.append("</svg>")
-    return "\n".join(lines) + "\n"
-
-
-def read_svg(text):
-    """The SVG painted onto its unit grid, in document order. Anything but opaque unit-aligned
-    rectangles is refused, since the renderer below would not draw it right."""
-    root = ElementTree.fromstring(text)
-    if root.tag != "{%s}svg" % SVG_NAMESPACE:
-        raise SystemExit("not an SVG document")
-    left, top, width, height = (int(value) for value in root.get("viewBox").split())
-    if (left, top) != (0, 0):
-        raise SystemExit("the viewBox must start at 0 0")
-    grid = [[None] * width for _ in range(height)]
-    for element in root:
-        if element.tag != "{%s}rect" % SVG_NAMESPACE:
-            raise SystemExit("only rectangles are drawn: found %s" % element.tag)
-        x, y, w, h = (int(element.get(name)) for name in ("x", "y", "width", "height"))
-        fill = element.get("fill")
-        if set(element.keys()) != {"x", "y", "width", "height", "fill"} or \
-                not re.fullmatch(r"#[0-9A-Fa-f]{6}", fill):
-            raise SystemExit("a rectangle with more than a position, a size and a fill colour")
-        colour = tuple(int(fill[index:index + 2], 16) for index in (1, 3, 5))
-        for row in range(y, y + h):
-            for column in range(x, x + w):
-                grid[row][column] = colour
-    if any(colour is None for row in grid for colour in row):
-        raise SystemExit("the SVG leaves part of its area unpainted")
-    return grid
-
-
-def render(grid, size):
-    """Each output pixel is the area-weighted mean of the grid cells it covers."""
-    cells = len(grid)
-    step = Fraction(cells, size)
-    spans = []
-    for index in range(size):
-        start, end = index * step, (index + 1) * step
-        last = min(cells, -(-end.numerator // end.denominator))
-        spans.append([(cell, min(end, cell + 1) - max(start, cell))
-                      for cell in range(int(start), last) if min(end, cell + 1) > max(start, cell)])
-    image = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            total = [Fraction(0)] * 3
-            for cell_y, weight_y in spans[y]:
-                for cell_x, weight_x in spans[x]:
-                    for channel in range(3):
-                        total[channel] += grid[cell_y][cell_x][channel] * weight_y * weight_x
-            area = step * step
-            row.append(tuple(int(value / area + Fraction(1, 2)) for value in total))
-        image.append(row)
+def rendered(size):
+    """The SVG of this size rendered by rsvg-convert, as rows of (red, green, blue)."""
+    with tempfile.TemporaryDirectory() as folder:
+        output = os.path.join(folder, "icon.png")
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", output,
+                        os.path.join(ICONS, svg_name(size))], check=True)
+        image = read_png(output)
+    if image is None:
+        raise SystemExit("%s renders with transparent pixels at %d" % (svg_name(size), size))
     return image
 
 
-def png_bytes(image):
+def png_bytes(image, source):
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in image)
     header = struct.pack(">IIBBBBB", len(image[0]), len(image), 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"tEXt", SOURCE_KEY + b"\x00" + source.encode())
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def read_png_text(path):
+    """The keywords and texts of a PNG's tEXt chunks."""
+    with open(path, "rb") as png:
+        data = png.read()
+    position, texts = 8, {}
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        if kind == b"tEXt":
+            keyword, _, text = data[position + 8:position + 8 + length].partition(b"\x00")
+            texts[keyword] = text
+        position += 12 + length
+    return texts
 
 
 def read_png(path):
@@ -172,34 +136,30 @@ def read_png(path):
 
 
 def write():
-    pixels = read_design()
-    os.makedirs(os.path.dirname(SVG), exist_ok=True)
-    with open(SVG, "w") as svg:
-        svg.write(svg_text(pixels))
-    grid = read_svg(svg_text(pixels))
+    if shutil.which("rsvg-convert") is None:
+        raise SystemExit("rsvg-convert is missing: apt-get install librsvg2-bin")
     for size in SIZES:
-        if size == 32:
-            continue  # mainicon.png stays as it is; check() compares it
         with open(png_path(size), "wb") as png:
-            png.write(png_bytes(render(grid, size)))
+            png.write(png_bytes(rendered(size), source_record(size)))
 
 
 def check():
     failures = []
-    pixels = read_design()
-    with open(SVG) as svg:
-        grid = read_svg(svg.read())
-    if grid != pixels:
-        failures.append("mainicon.svg does not draw the pixels of mainicon.png")
+    renderer = shutil.which("rsvg-convert")
     for size in SIZES:
         stored = read_png(png_path(size))
         if stored is None or len(stored) != size or len(stored[0]) != size:
             failures.append("%s is not an opaque %d x %d image" % (png_path(size), size, size))
-        elif stored != render(grid, size):
-            failures.append("%s is not mainicon.svg rendered at %d x %d" % (png_path(size), size,
-                                                                            size))
+        elif read_png_text(png_path(size)).get(SOURCE_KEY) != source_record(size).encode():
+            failures.append("%s was not rendered from %s as it is now"
+                            % (png_path(size), svg_name(size)))
+        elif renderer is not None and stored != rendered(size):
+            failures.append("%s is not %s rendered at %d x %d" % (png_path(size), svg_name(size),
+                                                                  size, size))
         else:
-            print("ok: %d x %d" % (size, size))
+            print("ok: %d x %d from %s" % (size, size, svg_name(size)))
+    if renderer is None:
+        print("rsvg-convert is missing: the PNGs were checked against their sources' digests only")
     if failures:
         raise SystemExit("\n".join(failures) + "\nRun: python3 scripts/icons.py write")
 

@@ -21,7 +21,7 @@ from checks import check, finish, png_size
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, Desktop, click, find, request_close,
                             shown_windows, wait_until)
 
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def run(command, **options):
