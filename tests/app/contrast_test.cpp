@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidgetItem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,27 +116,28 @@ struct DrawnText {
 
 // The background is the colour most of the area has; the text colour, among the others, the one
 // that stands out most against it (its strokes' cores, not their antialiased edges). No other
-// colour: nothing was drawn.
+// colour: nothing was drawn. Counted in colour order, so that a tie (the rows of a button's
+// gradient) goes the same way every time.
 std::optional<DrawnText> Measure(const QImage& picture, const QRect& area, const QString& what) {
-  QHash<QRgb, int> counts;
+  std::map<QRgb, int> counts;
   const QRect inside = area & picture.rect();
   for (int y = inside.top(); y <= inside.bottom(); ++y) {
     for (int x = inside.left(); x <= inside.right(); ++x) ++counts[picture.pixel(x, y)];
   }
   QRgb background = 0;
   int most = 0;
-  for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
-    if (count.value() > most) {
-      background = count.key();
-      most = count.value();
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      background = colour;
+      most = count;
     }
   }
   std::optional<DrawnText> drawn;
-  for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
-    if (count.key() == background) continue;
-    const double contrast = ContrastRatio(QColor(count.key()), QColor(background));
+  for (const auto& [colour, count] : counts) {
+    if (colour == background) continue;
+    const double contrast = ContrastRatio(QColor(colour), QColor(background));
     if (!drawn || contrast > drawn->contrast) {
-      drawn = DrawnText{what, QColor(count.key()), QColor(background), contrast};
+      drawn = DrawnText{what, QColor(colour), QColor(background), contrast};
     }
   }
   return drawn;
