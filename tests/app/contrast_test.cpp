@@ -92,6 +92,8 @@ struct Desktop {
   bool lightColoursExpected;  // the palette's own, or the light ones it falls back to
 };
 
+void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.name; }
+
 std::vector<Desktop> Desktops() {
   const QColor transparent(0, 0, 0, 0);
   return {
