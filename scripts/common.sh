@@ -24,7 +24,7 @@ RSQ_TEST_PACKAGES=(
   git clang-format flake8 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace
   locales
