@@ -25,8 +25,11 @@ import time
 
 def start_xvfb():
     read_end, write_end = os.pipe()
+    # -noreset: by default the server resets when its last client goes, and a program connecting
+    # during that reset is refused ("Can't open display").
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
