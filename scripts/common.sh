@@ -34,6 +34,17 @@ RSQ_TEST_PACKAGES=(
   qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
 )
 
+# What the Windows build needs (scripts/windows-deps.sh, scripts/test-windows.sh): the MinGW-w64
+# compilers with posix threads, the tools GMP's and MPFR's build systems are regenerated with, the
+# amd64 Qt's host tools, Wine's tablet header for Qt's windows platform, Wine itself (the `wine`
+# command), NSIS and zip for the installer and the archive.
+RSQ_WINDOWS_PACKAGES=(
+  cmake ninja-build dpkg-dev file
+  g++-mingw-w64-x86-64-posix m4 autoconf automake libtool
+  qt6-base-dev-tools libgmp10 libmpfr6 libgtest-dev libwine-dev
+  wine wine64 nsis zip unzip
+)
+
 # Where the test command installed ccache, a first configure picks it up, so rebuilds of unchanged
 # sources are quick.
 # Paths are hashed relative to the checkout, so another clone of the project shares the cache.
