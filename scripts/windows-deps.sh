@@ -80,19 +80,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 }
 
-# autotools_build NAME SOURCE_DIR CONFIGURE_OPTION...: GMP and MPFR. Their tarballs' libtool wrote
-# the import library over the DLL; regenerating the build system first, as Debian does, cures it.
+# autotools_build NAME SOURCE_DIR SUBDIR CONFIGURE_OPTION...: GMP and MPFR, built and installed
+# from SUBDIR alone (MPFR's manual would need makeinfo). Their tarballs' libtool wrote the import
+# library over the DLL; regenerating the build system first, as Debian does, cures it.
 autotools_build() {
-  local name="$1" dir="$2"
-  shift 2
+  local name="$1" dir="$2" subdir="$3"
+  shift 3
   [ -f "$prefix/.$name-done" ] && return
   (
     cd "$dir"
     [ -f .autoreconf-done ] || { timed "$name autoreconf" autoreconf -fi && touch .autoreconf-done; }
     timed "$name configure" ./configure --host=$host --prefix="$prefix" --enable-shared --disable-static \
       CC=$host-gcc-posix "$@"
-    timed "$name build" make -j$jobs
-    make install
+    timed "$name build" make -C "$subdir" -j$jobs
+    make -C "$subdir" install
   )
   touch "$prefix/.$name-done"
 }
@@ -170,8 +171,8 @@ build_googletest() {
 start=$SECONDS
 fetch_sources
 write_toolchain
-autotools_build gmp "$(echo "$work"/src/gmp-*/)"
-autotools_build mpfr "$(echo "$work"/src/mpfr4-*/)" --with-gmp="$prefix"
+autotools_build gmp "$(echo "$work"/src/gmp-*/)" .
+autotools_build mpfr "$(echo "$work"/src/mpfr4-*/)" src --with-gmp="$prefix"
 build_googletest
 build_qt
 

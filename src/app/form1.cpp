@@ -14,6 +14,7 @@
 #include "app/form2.h"
 #include "app/graph_view.h"
 #include "app/handlers.h"
+#include "app/platform.h"
 #include "app/results_grid.h"
 #include "app/window_common.h"
 #include "graph/graphs.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   InstallAccessibleRoles();
   CreateControls();
   BindEvents();
+  platform::WatchRegionalSettings(this);
   RunHandler(this, [this] { FormCreate(this); });
 }
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "app/platform.h"
 #include "qt_text.h"
 #include "runtime/errors.h"
 
@@ -82,7 +83,9 @@ void ShowMessage(QWidget* owner, const QString& text) {
 }
 
 void ShowErrorBox(QWidget* owner, std::string_view message) {
-  ShowModal(owner, QMessageBox::Critical, ToQString(ErrorBoxText(message)));
+  const QString text = ToQString(ErrorBoxText(message));
+  if (platform::ShowSystemErrorBox(owner, ApplicationTitle(), text)) return;
+  ShowModal(owner, QMessageBox::Critical, text);
 }
 
 QString ApplicationTitleFromPath(const QString& executablePath) {

@@ -12,7 +12,7 @@
 // title as caption:
 // - the simple message box for the program's own messages: no icon;
 // - the error box for an exception that left a handler: the stop icon, and the message with a
-//   full stop added by the runtime's rule.
+//   full stop added by the runtime's rule; the system's own box where it has one (Windows).
 
 #include <QString>
 #include <functional>

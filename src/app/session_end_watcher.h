@@ -1,10 +1,10 @@
 #pragma once
 
 // The end of the desktop session ends the program at once, as a session expects: no close handler
-// runs, the closing window is not offered, and the process exits with code 0. Three ways in:
-// - SIGTERM and SIGHUP, which a session sends its processes at log-off. The signal handler only
-//   writes the signal's number into a pipe; the event loop reads it and ends the program.
-// - The session manager's end (XSMP "Die" on X11), which Qt delivers as a Quit event to the
+// runs, the closing window is not offered, and the process exits with code 0. The ways in:
+// - the system's own (platform.h): on Linux SIGTERM and SIGHUP, which a session sends its
+//   processes at log-off; on Windows WM_ENDSESSION;
+// - the session manager's end (XSMP "Die" on X11), which Qt delivers as a Quit event to the
 //   application. QApplication would answer it by closing every window, which the main window
 //   refuses; the watcher takes the event first. The program itself never sends Quit.
 // - The session manager's request to save: the program keeps no state, so it asks not to be
@@ -26,8 +26,6 @@ class SessionEndWatcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void OnSignalReceived();
-
   std::function<void()> endProgram_;
 };
 

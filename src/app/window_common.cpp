@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "app/platform.h"
+
 // A resource linked from a static library is registered by hand; the macro needs the global
 // namespace.
 static void RegisterMainIcon() { Q_INIT_RESOURCE(mainicon); }
@@ -13,11 +15,7 @@ namespace rsq::app {
 
 QFont WindowFont(int logicalDpi) {
   QFont font;
-  // Liberation Sans has the metrics of Arial, the nearest common face to the small sans serif
-  // the layout was made for.
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                    QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
-                    QStringLiteral("DejaVu Sans")});
+  font.setFamilies(platform::WindowFontFamilies());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(static_cast<int>(
       std::lround(static_cast<double>(kDesignCharacterHeight * logicalDpi) / kDesignDpi)));

@@ -2,8 +2,8 @@
 
 // The process-wide decimal separator, used by every conversion between text and floating
 // point and by every fixed-point formatting. It starts as the decimal mark of the user's
-// regional settings (LC_ALL / LC_NUMERIC / LANG), '.' where they give none or give a mark
-// longer than one byte.
+// regional settings (Linux: LC_ALL / LC_NUMERIC / LANG; Windows: the regional settings' decimal
+// symbol), '.' where they give none or give a mark longer than one byte.
 
 namespace rsq {
 
@@ -14,8 +14,8 @@ void SetDecimalSeparator(char separator);
 // a change of them.
 void ReadDecimalSeparatorFromSettings();
 
-// The decimal mark of the named locale ("" = the user's settings), '.' when the locale is
-// not installed or its mark is not a single byte.
+// The decimal mark of the named locale ("" = the user's settings; "de_DE.UTF-8" on Linux,
+// "de-DE" on Windows), '.' when the locale is not installed or its mark is not a single byte.
 char DecimalSeparatorOfLocale(const char* localeName);
 
 // Restores the separator on scope exit, for code (and tests) that must not leak a change.

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "app/graph_view.h"
 #include "app/results_grid.h"
 #include "runtime/decimal_separator.h"
+#include "system_events.h"
 #include "window_test.h"
 
 namespace rsq::app::uitest {
@@ -273,45 +273,17 @@ TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
   EXPECT_TRUE(Edit1().text().isEmpty());
 }
 
-// Sets an environment variable for the length of a test.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const QByteArray& value)
-      : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnvironment() {
-    if (wasSet_) {
-      qputenv(name_, saved_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  QByteArray saved_;
-  bool wasSet_;
-};
-
 TEST_F(EntryTest, AChangeOfTheRegionalSettingsReadsTheSeparatorAgain) {
-  const QByteArray localeDirectory = RSQ_TEST_LOCPATH;
-  if (!QDir(QString::fromUtf8(localeDirectory + "/de_DE.UTF-8")).exists()) {
-    GTEST_SKIP() << "no locale with a decimal comma in " << localeDirectory.constData();
-  }
   {
-    ScopedEnvironment path("LOCPATH", localeDirectory);
-    ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
-    QEvent localeChange(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &localeChange);
+    const RegionalDecimalMark comma(',');
+    if (!comma.Available()) GTEST_SKIP() << "no regional settings with a decimal comma";
     EXPECT_EQ(DecimalSeparator(), ',');
     Enter(Edit1(), "0,75");
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.75);
   }
   {
-    ScopedEnvironment all("LC_ALL", "C");
-    QEvent localeChange(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &localeChange);
+    const RegionalDecimalMark fullStop('.');
+    ASSERT_TRUE(fullStop.Available());
     EXPECT_EQ(DecimalSeparator(), '.');
   }
 }

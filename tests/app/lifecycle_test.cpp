@@ -2,8 +2,6 @@
 // window offered on every request to close the main window, Finish and a close of the closing
 // window ending the event loop with code 0, and the session's end ending it at once.
 
-#include <signal.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -27,6 +25,7 @@
 #include "app/window_common.h"
 #include "modal_box_watcher.h"
 #include "support/window_driver.h"
+#include "system_events.h"
 #include "window_test.h"  // readable QStrings in failure messages
 
 namespace rsq::app {
@@ -276,22 +275,15 @@ TEST_F(LifecycleTest, TheClosingWindowAsLaidOut) {
 }
 
 TEST_F(LifecycleTest, TheSessionsEndEndsTheProgramAtOnceWithoutAnyCloseHandler) {
-  const struct {
-    const char* end;
-    std::function<void()> send;
-  } ends[] = {
-      {"SIGTERM", [] { raise(SIGTERM); }},
-      {"SIGHUP", [] { raise(SIGHUP); }},
-      // What Qt makes of the session manager's end (XSMP Die on X11).
-      {"the session manager's end",
-       [] {
-         QEvent quit(QEvent::Quit);
-         QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-       }},
-  };
+  std::vector<uitest::SessionEnd> ends = uitest::SystemSessionEnds();
+  // What Qt makes of the session manager's end (XSMP Die on X11).
+  ends.push_back({"the session manager's end", [] {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+                  }});
   for (const auto& end : ends) {
     for (bool closingOffered : {false, true}) {
-      SCOPED_TRACE(testing::Message() << end.end << (closingOffered ? ", closing offered" : ""));
+      SCOPED_TRACE(testing::Message() << end.name << (closingOffered ? ", closing offered" : ""));
       StartAndShowMainWindow();
       if (closingOffered) RequestClose(*Form1);
 

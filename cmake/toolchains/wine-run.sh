@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a Windows program of the build under Wine:  wine-run.sh PROGRAM.exe ARGUMENTS...
+# RSQ_WINDOWS_DEPS names the prefix of scripts/windows-deps.sh; WINEPREFIX the Wine prefix, made
+# on first use (once, however many tests start at the same time).
+set -eu
+: "${WINEPREFIX:?}" "${RSQ_WINDOWS_DEPS:?}"
+export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko installer dialogs when the prefix is made.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/.made" ]; then
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+    touch "$WINEPREFIX/.made"
+  fi
+) 9>"$WINEPREFIX.lock"
+export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
+# Wine passes QT_* variables on only as WINEQT_*. QtTest logs only to stderr when told.
+export WINEQT_FORCE_STDERR_LOGGING=1
+export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/dejavu}"
+exec wine "$@"

@@ -1,0 +1,21 @@
+#include <windows.h>
+
+#include <string>
+
+#include "runtime/decimal_separator.h"
+
+namespace rsq {
+
+char DecimalSeparatorOfLocale(const char* localeName) {
+  // Locale names are ASCII ("de-DE"); "" is the user's own settings, overrides included.
+  std::wstring name;
+  for (const char* c = localeName; *c != '\0'; ++c) name += static_cast<wchar_t>(*c);
+  const wchar_t* const which = name.empty() ? LOCALE_NAME_USER_DEFAULT : name.c_str();
+  wchar_t mark[8] = {};
+  const int length = GetLocaleInfoEx(which, LOCALE_SDECIMAL, mark, 8);
+  // The length counts the terminating null; a mark outside ASCII is no single byte.
+  if (length != 2 || mark[0] == L'\0' || mark[0] >= 0x80) return '.';
+  return static_cast<char>(mark[0]);
+}
+
+}  // namespace rsq
