@@ -43,9 +43,11 @@ TEST(DecimalSeparatorWindows, ReadAgainFromTheUsersSettings) {
     const wchar_t* symbol;
     char separator;
   } cases[] = {
-      {L",", ','},  {L".", '.'},
-      {L"'", '\''}, {L"\u066B", '.'},  // the Arabic decimal separator: not one byte
-      {L",,", '.'},                    // longer than one character
+      {L",", ','},       // German
+      {L".", '.'},       // English
+      {L"'", '\''},      // as a user may set it
+      {L"\u066B", '.'},  // the Arabic decimal separator: not one byte
+      {L",,", '.'},      // longer than one character
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "symbol " << static_cast<int>(c.symbol[0]));
