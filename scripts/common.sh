@@ -42,7 +42,7 @@ RSQ_WINDOWS_PACKAGES=(
   cmake ninja-build dpkg-dev file
   g++-mingw-w64-x86-64-posix m4 autoconf automake libtool
   qt6-base-dev-tools libgmp10 libmpfr6 libgtest-dev libwine-dev
-  wine wine64 fonts-wine nsis zip unzip
+  wine wine64 fonts-wine nsis zip unzip xclip
 )
 
 # Where the test command installed ccache, a first configure picks it up, so rebuilds of unchanged
