@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The calculator for 64-bit Windows, built here and tested under Wine: the dependencies from
+# Debian's sources (cached outside the clone), the cross-build, every test of the runtime, the
+# statistics, the graph and the windows run by ctest under Wine, the installer and the archive
+# built and checked, then the installed program driven end to end under Wine on Xvfb.
+#   scripts/test-windows.sh            (RSQ_WINDOWS_SCREENSHOTS=docs saves the pictures there)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+rsq_install_packages "${RSQ_WINDOWS_PACKAGES[@]}" xvfb xauth xdotool x11-utils imagemagick \
+  dbus python3
+cd "$RSQ_ROOT"
+build=build/windows
+jobs="$(nproc)"
+
+step() {
+  echo "== $* ($(date -u +%T))"
+}
+trap 'echo "== the Windows steps took $SECONDS s"' EXIT
+
+step "The Windows dependencies"
+prefix=$(bash scripts/windows-deps.sh | tail -1)
+echo "$prefix"
+
+step "Cross-build for Windows"
+cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/x86_64-w64-mingw32.cmake" \
+  -DRSQ_WINDOWS_DEPS="$prefix" -DRSQ_BUILD_BENCH=OFF
+cmake --build "$build" -j "$jobs"
+
+step "Test under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+step "The installer and the archive"
+cmake --build "$build" -j "$jobs" --target windows-installer windows-zip
+python3 tests/package/check_windows_package.py "$build"
+
+step "The installed program end to end under Wine"
+screenshots=()
+if [ -n "${RSQ_WINDOWS_SCREENSHOTS:-}" ]; then screenshots=(--screenshots "$RSQ_WINDOWS_SCREENSHOTS"); fi
+python3 tests/app/windows_e2e_check.py "${screenshots[@]}" "$build/R-square-calculator-1.7.0-setup.exe"

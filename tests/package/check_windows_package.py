@@ -1,0 +1,83 @@
+"""Checks the Windows installer and archive before release:
+
+    check_windows_package.py BUILD_DIR
+
+The archive holds exactly the program's files in one folder; every DLL the program and its
+plugins import is either among them or part of Windows (as Wine's system folder has it), so no
+user meets a missing DLL; the staged executable carries its version record and MAINICON, read as
+Windows reads them. Prints the sizes.
+"""
+
+import os
+import subprocess
+import sys
+import zipfile
+
+FOLDER = "R-square calculator"
+FILES = {
+    "R-square.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libgmp-10.dll",
+    "libmpfr-6.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
+    "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "LICENSE.txt",
+}
+VERSIONS = "FileVersion=1.7.0.0 ProductVersion=1.0.0.0"
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def imports(path):
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", path], capture_output=True,
+                          text=True, check=True).stdout
+    return {line.split("DLL Name:")[1].strip().lower() for line in dump.splitlines()
+            if "DLL Name:" in line}
+
+
+def size(path):
+    if os.path.isdir(path):
+        return sum(os.path.getsize(os.path.join(root, name))
+                   for root, _, names in os.walk(path) for name in names)
+    return os.path.getsize(path)
+
+
+def main(build):
+    failures = []
+
+    def expect(condition, what):
+        print(("ok:   " if condition else "FAIL: ") + what, flush=True)
+        if not condition:
+            failures.append(what)
+
+    stage = os.path.join(build, "packaging", "windows", "stage")
+    installer = os.path.join(build, "R-square-calculator-1.7.0-setup.exe")
+    archive = os.path.join(build, "R-square-calculator-1.7.0-windows-x64.zip")
+    staged = {os.path.relpath(os.path.join(root, name), stage).replace(os.sep, "/")
+              for root, _, names in os.walk(stage) for name in names}
+    expect(staged == FILES, "the stage holds the program's files: %s" % sorted(staged ^ FILES))
+    with zipfile.ZipFile(archive) as listing:
+        zipped = {name for name in listing.namelist() if not name.endswith("/")}
+    expect(zipped == {FOLDER + "/" + name for name in FILES},
+           "the archive holds them in one folder %r" % FOLDER)
+    expect(os.path.getsize(installer) > 1000000, "the installer is built")
+
+    system = os.path.join(build, "wineprefix", "drive_c", "windows", "system32")
+    shipped = {os.path.basename(name).lower() for name in FILES}
+    for name in sorted(FILES):
+        if name.endswith((".exe", ".dll")):
+            missing = {dll for dll in imports(os.path.join(stage, name))
+                       if dll not in shipped and not os.path.exists(os.path.join(system, dll))}
+            expect(not missing, "%s finds every DLL it imports %s" % (name, sorted(missing)))
+
+    checker = os.path.join(build, "tests", "app", "version_record_check.exe")
+    environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wineprefix"))
+    read = subprocess.run(["/bin/sh", os.path.join(ROOT, "cmake", "toolchains", "wine-run.sh"),
+                           checker, "Z:" + os.path.join(stage, "R-square.exe"), VERSIONS],
+                          env=environment, capture_output=True, text=True)
+    print(read.stdout, end="")
+    expect(read.returncode == 0, "the staged R-square.exe carries its version record and icon")
+
+    for what, path in (("R-square.exe", os.path.join(stage, "R-square.exe")),
+                       ("installer", installer), ("zip", archive), ("installed folder", stage)):
+        print("size of %s: %.1f MB (%d bytes)" % (what, size(path) / 1e6, size(path)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
