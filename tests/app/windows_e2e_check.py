@@ -6,8 +6,9 @@ driven as a user would with the keyboard (xdotool), the results read through the
 A Wine prefix of its own; the installer runs silently (/S); the program starts from the install
 folder with nothing of the build on its path; its window maps as "R-square calculator"; 0.5 and
 30 typed and Calculate give the grid the Linux program shows; a close request brings up "Close
-calculator"; Finish ends the program with exit code 0; the silent uninstaller removes every file
-and registry key the installer wrote.
+calculator"; Finish ends the program with exit code 0; started again, the end of the session
+ends it with exit code 0; the silent uninstaller removes every file and registry key the
+installer wrote.
 
 With --screenshots FOLDER, the main window after Calculate and the closing window are saved
 there as PNG files.
@@ -161,7 +162,18 @@ class WindowsEndToEnd(DesktopTestCase):
         self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
                    "Finish ends the program with exit code 0")
 
-        # 5. The silent uninstall leaves nothing behind.
+        # 5. Started again, the end of the session (WM_QUERYENDSESSION, then WM_ENDSESSION to
+        #    every window, as wineboot sends them at log-off) ends it at once with exit code 0.
+        program = subprocess.Popen(
+            ["wine", location + "\\R-square.exe"], env=self.environment, cwd=self.prefix,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)
+        subprocess.run(["wine", "wineboot", "--end-session"], env=self.environment, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
+                   "the end of the session ends the program with exit code 0")
+
+        # 6. The silent uninstall leaves nothing behind.
         self.wine(["wine", location + "\\uninstall.exe", "/S"])
         self.wait_for(lambda: not os.path.exists(folder), "the install folder removed")
         self.check(self.registry_value("DisplayName") is None, "the uninstall entry removed")
