@@ -19,5 +19,6 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
 # Wine passes QT_* variables on only as WINEQT_*. QtTest logs only to stderr when told.
 export WINEQT_FORCE_STDERR_LOGGING=1
-export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/dejavu}"
+# The offscreen platform reads its fonts from one folder: Liberation Sans, which has Arial's metrics.
+export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/liberation2}"
 exec wine "$@"
