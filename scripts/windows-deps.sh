@@ -99,11 +99,11 @@ autotools_build() {
 }
 
 # Debian's qtbase tarball leaves out the Wacom tablet header the windows platform compiles against;
-# Wine's LGPL one serves, given the two Wine naming macros it uses. Gui builds the DirectWrite font
-# database only with Direct2D, which is off here, so the platform must not ask for it either.
+# Wine's LGPL one serves, given the two Wine naming macros it uses and the calling convention the
+# original header names API. Gui builds the DirectWrite font database only with Direct2D, which is
+# off here, so the platform must not ask for it either.
 patch_qt() {
-  local qt="$1"
-  [ -f "$qt/.rsq-patched" ] && return
+  local qt="$1" integration="$1/src/plugins/platforms/windows/qwindowsintegration.cpp"
   mkdir -p "$qt/src/3rdparty/wintab"
   cp /usr/include/wine/wine/windows/wintab.h "$qt/src/3rdparty/wintab/wine-wintab.h"
   cp /usr/include/wine/wine/windows/pktdef.h "$qt/src/3rdparty/wintab/pktdef.h"
@@ -113,14 +113,14 @@ patch_qt() {
 #include <windows.h>
 #define WINELIB_NAME_AW(name) name##W
 #define DECL_WINELIB_TYPE_AW(type) typedef type##W type;
+#define API WINAPI
 #include "wine-wintab.h"
 #endif
 EOF
-  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
-    "$qt/src/plugins/platforms/windows/qwindowsintegration.cpp"
-  grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' \
-    "$qt/src/plugins/platforms/windows/qwindowsintegration.cpp" | grep -qx 2
-  touch "$qt/.rsq-patched"
+  if ! grep -q 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration"; then
+    sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$integration"
+  fi
+  grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration" | grep -qx 2
 }
 
 # Only what the calculator and its tests use; every bundled third-party library instead of a
