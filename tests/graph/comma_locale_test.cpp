@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <QByteArray>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,12 +66,16 @@ std::vector<std::string> TextsOfManyBelts() {
   return texts;
 }
 
-// The C library's whole locale for the length of a test.
+// The C library's whole locale for the length of a test: the first of the names it knows (glibc
+// and Windows name German differently).
 class CLibraryLocale {
  public:
-  explicit CLibraryLocale(const char* name) : saved_(setlocale(LC_ALL, nullptr)) {
-    setenv("LOCPATH", RSQ_TEST_LOCPATH, 1);
-    active_ = setlocale(LC_ALL, name) != nullptr;
+  CLibraryLocale(std::initializer_list<const char*> names) : saved_(setlocale(LC_ALL, nullptr)) {
+    qputenv("LOCPATH", QByteArray(RSQ_TEST_LOCPATH));
+    for (const char* name : names) {
+      active_ = setlocale(LC_ALL, name) != nullptr;
+      if (active_) break;
+    }
   }
   ~CLibraryLocale() { setlocale(LC_ALL, saved_.c_str()); }
   CLibraryLocale(const CLibraryLocale&) = delete;
@@ -84,12 +90,12 @@ class CLibraryLocale {
 TEST(CommaLocale, TextsAreTheSameAsUnderTheCLocale) {
   std::vector<std::string> inC;
   {
-    CLibraryLocale c("C");
+    CLibraryLocale c({"C"});
     inC = TextsOfManyBelts();
   }
   std::vector<std::string> inGerman;
   {
-    CLibraryLocale german("de_DE.UTF-8");
+    CLibraryLocale german({"de_DE.UTF-8", "de-DE", "German_Germany.1252"});
     ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << RSQ_TEST_LOCPATH;
     ASSERT_EQ(localeconv()->decimal_point, std::string(","));
     inGerman = TextsOfManyBelts();

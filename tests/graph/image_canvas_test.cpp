@@ -211,6 +211,10 @@ std::vector<std::pair<int, int>> LetterInk(int points, const std::string& word) 
 constexpr std::string_view kUprightSides = "abcdeghilmnopqsuCGR";
 
 TEST_F(ImageCanvasTest, LettersOfAWordAreEvenlySpaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux's FreeType autohinter spaces Liberation Sans so (font_engine_linux.cpp); "
+                  "Windows spaces Arial by Arial's own hints, which Wine cannot show";
+#endif
   for (const int points : {7, 8}) {
     for (const std::string word : {"belt", "calculations", "calculator", "Rsquare", "Confidence",
                                    "Graph", "shown", "Statistical", "certainity"}) {
