@@ -30,6 +30,14 @@ def imports(path):
             if "DLL Name:" in line}
 
 
+def cache_entry(build, name):
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    raise KeyError(name)
+
+
 def size(path):
     if os.path.isdir(path):
         return sum(os.path.getsize(os.path.join(root, name))
@@ -38,6 +46,7 @@ def size(path):
 
 
 def main(build):
+    build = os.path.abspath(build)
     failures = []
 
     def expect(condition, what):
@@ -61,12 +70,15 @@ def main(build):
     shipped = {os.path.basename(name).lower() for name in FILES}
     for name in sorted(FILES):
         if name.endswith((".exe", ".dll")):
+            # API sets (api-ms-win-*) are names the Windows loader resolves itself.
             missing = {dll for dll in imports(os.path.join(stage, name))
-                       if dll not in shipped and not os.path.exists(os.path.join(system, dll))}
+                       if dll not in shipped and not dll.startswith("api-ms-win-")
+                       and not os.path.exists(os.path.join(system, dll))}
             expect(not missing, "%s finds every DLL it imports %s" % (name, sorted(missing)))
 
     checker = os.path.join(build, "tests", "app", "version_record_check.exe")
-    environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wineprefix"))
+    environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wineprefix"),
+                       RSQ_WINDOWS_DEPS=cache_entry(build, "RSQ_WINDOWS_DEPS"))
     read = subprocess.run(["/bin/sh", os.path.join(ROOT, "cmake", "toolchains", "wine-run.sh"),
                            checker, "Z:" + os.path.join(stage, "R-square.exe"), VERSIONS],
                           env=environment, capture_output=True, text=True)
