@@ -34,7 +34,7 @@ foreach(entry IN LISTS files)
   else()
     string(APPEND install_lines "SetOutPath \"$INSTDIR\"\n")
   endif()
-  string(APPEND install_lines "File \"/oname=${windows_name}\" \"stage\\${windows_name}\"\n")
+  string(APPEND install_lines "File \"stage\\${windows_name}\"\n")
   string(APPEND remove_lines "Delete \"$INSTDIR\\${windows_name}\"\n")
 endforeach()
 # The licence with Windows line ends, for Notepad.

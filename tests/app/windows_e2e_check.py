@@ -95,6 +95,11 @@ class WindowsEndToEnd(DesktopTestCase):
                                text=True)
         return found.stdout.replace("\r\n", "\n") if found.returncode == 0 else None
 
+    def copied_text(self):
+        """What the program put on the clipboard, once it has replaced the sentinel."""
+        text = self.clipboard()
+        return text if text not in (None, SENTINEL) else None
+
     def screenshot(self, window, name):
         if SCREENSHOTS:
             subprocess.run(["import", "-window", str(window),
@@ -143,8 +148,7 @@ class WindowsEndToEnd(DesktopTestCase):
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL, text=True,
                        check=True)
         press("ctrl+c")
-        copied = self.wait_for(lambda: self.clipboard() not in (None, SENTINEL),
-                               "the grid's texts on the clipboard")
+        copied = self.wait_for(self.copied_text, "the grid's texts on the clipboard")
         limits = [line.split("\t") for line in copied.strip("\n").split("\n")]
         print("copied:", limits, flush=True)
         self.check(limits == LINUX_LIMITS, "the grid shows the Linux program's limits")
@@ -179,8 +183,9 @@ class WindowsEndToEnd(DesktopTestCase):
         self.check(self.registry_value("DisplayName") is None, "the uninstall entry removed")
         left = files_under(os.path.join(self.prefix, "drive_c")) - self.files_before
         self.check(not left, "no file left behind: %s" % sorted(left))
-        registry = open(os.path.join(self.prefix, "user.reg"), encoding="utf-8",
-                        errors="replace").read()
+        with open(os.path.join(self.prefix, "user.reg"), encoding="utf-8",
+                  errors="replace") as user_registry:
+            registry = user_registry.read()
         self.check("RSquareCalculator" not in registry and "R-square" not in registry,
                    "no registry key left behind")
 
