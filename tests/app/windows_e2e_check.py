@@ -63,6 +63,11 @@ class WindowsEndToEnd(DesktopTestCase):
         cls.environment.update(WINEPREFIX=cls.prefix, WINEDEBUG="-all",
                                WINEDLLOVERRIDES="mscoree,mshtml=")
         cls.wine(["wineboot", "--init"])
+        # Wine has neither Arial (the graph's face) nor MS Sans Serif (the windows'): Liberation
+        # Sans, which has Arial's metrics, stands in for both, by Wine's own font replacement.
+        for face in ("Arial", "MS Sans Serif"):
+            cls.wine(["wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", face,
+                      "/d", "Liberation Sans", "/f"])
         cls.files_before = files_under(os.path.join(cls.prefix, "drive_c"))
 
     @classmethod
