@@ -28,7 +28,17 @@ cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs"
 
 step "Test under Wine"
+# One Wine server for the whole run: a server ending after its idle time drops a test that
+# connects at that moment ("recvmsg: Connection reset by peer"). Its services start before the
+# tests, so that none holds a test's output open.
+export WINEPREFIX="$RSQ_ROOT/$build/wineprefix"
+RSQ_WINDOWS_DEPS="$prefix" sh cmake/toolchains/wine-run.sh cmd.exe /c "exit 0"
+wineserver --wait
+wineserver --persistent
+RSQ_WINDOWS_DEPS="$prefix" sh cmake/toolchains/wine-run.sh cmd.exe /c "exit 0" >/dev/null 2>&1
+trap 'WINEPREFIX="$RSQ_ROOT/$build/wineprefix" wineserver --kill; echo "== the Windows steps took $SECONDS s"' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+unset WINEPREFIX
 
 step "The installer and the archive"
 cmake --build "$build" -j "$jobs" --target windows-installer windows-zip
