@@ -42,7 +42,7 @@ unset WINEPREFIX
 
 step "The installer and the archive"
 cmake --build "$build" -j "$jobs" --target windows-installer windows-zip
-python3 tests/package/check_windows_package.py "$build"
+PYTHONPATH="$RSQ_ROOT/tests/app" python3 tests/package/check_windows_package.py "$build"
 
 step "The installed program end to end under Wine"
 screenshots=()

@@ -19,13 +19,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
 # Wine passes QT_* variables on only as WINEQT_*. QtTest logs only to stderr when told.
 export WINEQT_FORCE_STDERR_LOGGING=1
-# The offscreen platform reads its fonts from one folder: here Wine's "MS Sans Serif" for the
-# windows and Liberation Sans, which has Arial's metrics, for the graph.
+# The offscreen platform reads its fonts from one folder: here Liberation Sans, which has Arial's
+# metrics and stands in for Arial and MS Sans Serif (tests/support/test_main.cpp).
 fonts="$WINEPREFIX.fonts"
 if [ ! -d "$fonts" ]; then
   mkdir -p "$fonts.new"
-  ln -sf /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf \
-    "$fonts.new/"
+  ln -sf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$fonts.new/"
   mv -T "$fonts.new" "$fonts" 2>/dev/null || rm -rf "$fonts.new"
 fi
 export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-Z:$fonts}"

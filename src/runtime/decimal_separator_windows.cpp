@@ -7,12 +7,14 @@
 namespace rsq {
 
 char DecimalSeparatorOfLocale(const char* localeName) {
-  // Locale names are ASCII ("de-DE"); "" is the user's own settings, overrides included.
+  // Locale names are ASCII ("de-DE"); "" is the user's own settings, overrides included. A named
+  // locale gives its own mark, even where it is the user's and the user has changed it.
   std::wstring name;
   for (const char* c = localeName; *c != '\0'; ++c) name += static_cast<wchar_t>(*c);
   const wchar_t* const which = name.empty() ? LOCALE_NAME_USER_DEFAULT : name.c_str();
+  const LCTYPE what = name.empty() ? LOCALE_SDECIMAL : LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE;
   wchar_t mark[8] = {};
-  const int length = GetLocaleInfoEx(which, LOCALE_SDECIMAL, mark, 8);
+  const int length = GetLocaleInfoEx(which, what, mark, 8);
   // The length counts the terminating null; a mark outside ASCII is no single byte.
   if (length != 2 || mark[0] == L'\0' || mark[0] >= 0x80) return '.';
   return static_cast<char>(mark[0]);

@@ -1,6 +1,6 @@
 """Checks the Windows installer and archive before release:
 
-    check_windows_package.py BUILD_DIR
+    PYTHONPATH=tests/app check_windows_package.py BUILD_DIR
 
 The archive holds exactly the program's files in one folder; every DLL the program and its
 plugins import is either among them or part of Windows (as Wine's system folder has it), so no
@@ -12,6 +12,8 @@ import os
 import subprocess
 import sys
 import zipfile
+
+from checks import check, finish
 
 FOLDER = "R-square calculator"
 FILES = {
@@ -47,24 +49,17 @@ def size(path):
 
 def main(build):
     build = os.path.abspath(build)
-    failures = []
-
-    def expect(condition, what):
-        print(("ok:   " if condition else "FAIL: ") + what, flush=True)
-        if not condition:
-            failures.append(what)
-
     stage = os.path.join(build, "packaging", "windows", "stage")
     installer = os.path.join(build, "R-square-calculator-1.7.0-setup.exe")
     archive = os.path.join(build, "R-square-calculator-1.7.0-windows-x64.zip")
     staged = {os.path.relpath(os.path.join(root, name), stage).replace(os.sep, "/")
               for root, _, names in os.walk(stage) for name in names}
-    expect(staged == FILES, "the stage holds the program's files: %s" % sorted(staged ^ FILES))
+    check(staged == FILES, "the stage holds the program's files: %s" % sorted(staged ^ FILES))
     with zipfile.ZipFile(archive) as listing:
         zipped = {name for name in listing.namelist() if not name.endswith("/")}
-    expect(zipped == {FOLDER + "/" + name for name in FILES},
-           "the archive holds them in one folder %r" % FOLDER)
-    expect(os.path.getsize(installer) > 1000000, "the installer is built")
+    check(zipped == {FOLDER + "/" + name for name in FILES},
+          "the archive holds them in one folder %r" % FOLDER)
+    check(os.path.getsize(installer) > 1000000, "the installer is built")
 
     system = os.path.join(build, "wineprefix", "drive_c", "windows", "system32")
     shipped = {os.path.basename(name).lower() for name in FILES}
@@ -74,7 +69,7 @@ def main(build):
             missing = {dll for dll in imports(os.path.join(stage, name))
                        if dll not in shipped and not dll.startswith("api-ms-win-")
                        and not os.path.exists(os.path.join(system, dll))}
-            expect(not missing, "%s finds every DLL it imports %s" % (name, sorted(missing)))
+            check(not missing, "%s finds every DLL it imports %s" % (name, sorted(missing)))
 
     checker = os.path.join(build, "tests", "app", "version_record_check.exe")
     environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wineprefix"),
@@ -83,13 +78,13 @@ def main(build):
                            checker, "Z:" + os.path.join(stage, "R-square.exe"), VERSIONS],
                           env=environment, capture_output=True, text=True)
     print(read.stdout, end="")
-    expect(read.returncode == 0, "the staged R-square.exe carries its version record and icon")
+    check(read.returncode == 0, "the staged R-square.exe carries its version record and icon")
 
     for what, path in (("R-square.exe", os.path.join(stage, "R-square.exe")),
                        ("installer", installer), ("zip", archive), ("installed folder", stage)):
         print("size of %s: %.1f MB (%d bytes)" % (what, size(path) / 1e6, size(path)))
-    return 1 if failures else 0
+    finish("all Windows package checks passed")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    main(sys.argv[1])

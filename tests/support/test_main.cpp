@@ -8,10 +8,12 @@
 #include "support/pinned_separator.h"
 
 #if RSQ_TEST_APPLICATION == 1
+#include <QFont>
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #elif RSQ_TEST_APPLICATION == 2
 #include <QApplication>
+#include <QFont>
 using TestApplication = QApplication;
 #endif
 
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
 #ifdef RSQ_TEST_APPLICATION
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TestApplication application(argc, argv);
+#ifdef _WIN32
+  // Wine, which runs the Windows tests, has neither Arial (the graph's face) nor MS Sans Serif
+  // (the windows'): Liberation Sans, which has Arial's metrics, stands in for both, as in the
+  // check of the installed program (tests/app/windows_e2e_check.py).
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+#endif
 #endif
   testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
   listeners.Append(new rsq::testing_support::PinnedSeparator);
