@@ -6,7 +6,9 @@
 #  3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #  4. the clang fuzzing build: the conversions and the formatter, then the program's extended
 #     arithmetic against the x87 unit's;
-#  5. the cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package.
+#  5. the cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package;
+#  6. the Windows build (scripts/test-windows.sh): its dependencies from a cache outside the
+#     clone, its tests under Wine, the installer and the archive, the installed program end to end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}"
@@ -58,5 +60,8 @@ rsq_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_BENCH=OFF \
 ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
 PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
   build/arm64 qemu-aarch64
+
+step "The Windows build, its tests under Wine, its installer"
+bash "$RSQ_ROOT/scripts/test-windows.sh"
 
 step "Done"
