@@ -6,12 +6,12 @@ driven as a user would with the keyboard (xdotool), the results read through the
 A Wine prefix of its own; the installer runs silently (/S); the program starts from the install
 folder with nothing of the build on its path; its window maps as "R-square calculator"; 0.5 and
 30 typed and Calculate give the grid the Linux program shows; a close request brings up "Close
-calculator"; Finish ends the program with exit code 0; started again, the end of the session
-ends it with exit code 0; the silent uninstaller removes every file and registry key the
-installer wrote.
+calculator"; Finish ends the program with exit code 0; started again, a text that is no number
+brings up Windows' own message box, and the end of the session ends the program with exit code
+0; the silent uninstaller removes every file and registry key the installer wrote.
 
-With --screenshots FOLDER, the main window after Calculate and the closing window are saved
-there as PNG files.
+With --screenshots FOLDER, the main window after Calculate, the closing window and the error box
+are saved there as PNG files.
 """
 
 import os
@@ -22,8 +22,8 @@ import tempfile
 import time
 import unittest
 
-from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, DesktopTestCase, press, request_close,
-                            shown_windows)
+from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, DesktopTestCase, press,
+                            request_close, shown_windows)
 
 SETUP = None
 SCREENSHOTS = None
@@ -110,6 +110,34 @@ class WindowsEndToEnd(DesktopTestCase):
             subprocess.run(["import", "-window", str(window),
                             os.path.join(SCREENSHOTS, name)], check=True)
 
+    def check_error_box(self, main, wine_log):
+        """A text that is no number, left by Tab, brings up Windows' own message box, captioned
+        with the program's title and owned by the window; Enter closes it.
+        """
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
+        for key in ("Tab", "Tab", "ctrl+a"):
+            press(key)
+        subprocess.run(["xdotool", "type", "--delay", "20", "abc"], check=True)
+        press("Tab")
+        box = self.wait_for(lambda: shown_windows(PROGRAM_NAME), "the error box")[0]
+        owner = subprocess.run(["xprop", "-id", str(box), "WM_TRANSIENT_FOR"],
+                               capture_output=True, text=True).stdout
+        self.check(owner.split()[-1] == hex(main), "the box %s is owned by the window: %s"
+                   % (PROGRAM_NAME, owner.strip()))
+
+        def box_text():
+            with open(wine_log, encoding="utf-8", errors="replace") as log:
+                return [line.split("MSGBOX_OnInit ", 1)[1].strip() for line in log
+                        if "MSGBOX_OnInit " in line]
+        shown = self.wait_for(box_text, "the message box's text in Wine's trace")
+        self.check(shown == ['L"\'abc\' is not a valid floating point value."'],
+                   "it is Windows' message box, saying %s" % shown)
+        self.screenshot(box, "windows-error-box.png")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
+        press("Return")
+        self.wait_for(lambda: not shown_windows(PROGRAM_NAME), "the error box closed")
+        self.check(bool(shown_windows(MAIN_TITLE)), "Enter closes the box; the window stays")
+
     def test_install_use_and_uninstall(self):
         # 1. The silent install, and what it leaves for Apps & features and the Start menu.
         installed = self.wine(["wine", SETUP, "/S"])
@@ -173,10 +201,14 @@ class WindowsEndToEnd(DesktopTestCase):
 
         # 5. Started again, the end of the session (WM_QUERYENDSESSION, then WM_ENDSESSION to
         #    every window, as wineboot sends them at log-off) ends it at once with exit code 0.
-        program = subprocess.Popen(
-            ["wine", location + "\\R-square.exe"], env=self.environment, cwd=self.prefix,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)
+        # Wine's own trace of its message box gives the box's text.
+        wine_log = os.path.join(self.prefix, "wine.log")
+        with open(wine_log, "w", encoding="utf-8") as log:
+            program = subprocess.Popen(
+                ["wine", location + "\\R-square.exe"], cwd=self.prefix, stdout=log, stderr=log,
+                env=dict(self.environment, WINEDEBUG="-all,trace+msgbox"))
+        main = self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)[0]
+        self.check_error_box(main, wine_log)
         subprocess.run(["wine", "wineboot", "--end-session"], env=self.environment, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
