@@ -41,6 +41,18 @@ void BringToFront(QWidget& window) {
   window.activateWindow();
 }
 
+// A box's text taken over into the belt, stored before it is tested. A text that does not
+// convert stores nothing: its error box comes up and the box is emptied, so that Calculate cannot
+// show the limits of an older value beside it. Gives the refusal of a value out of range.
+std::optional<std::string_view> TakeOverBox(
+    QWidget* owner, Belt& belt, EntryBox& box,
+    std::optional<std::string_view> (*takeOver)(Belt&, std::string_view)) {
+  std::optional<std::string_view> refusal;
+  RunStep(
+      owner, [&] { refusal = takeOver(belt, box.Text()); }, [&box] { box.setText(QString()); });
+  return refusal;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -84,26 +96,17 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
 }
 
 void TForm1::Edit1Exit(QObject* /*Sender*/) {
-  // Stored before it is tested. A text that does not convert stores nothing; after its error the
-  // box is emptied, so that Calculate cannot show the limits of an older value beside it.
-  std::optional<std::string_view> refusal;
-  const bool converted = RunStep(
-      this, [this, &refusal] { refusal = TakeOverRSquare(belt_, Edit1->Text()); },
-      [this] { Edit1->setText(QString()); });
-  if (!converted || !refusal) return;
+  const auto refusal = TakeOverBox(this, belt_, *Edit1, TakeOverRSquare);
+  if (!refusal) return;
   ShowMessage(this, ToQString(*refusal));
   Edit1->setText(QString());
   FormCreate(this);
 }
 
 void TForm1::Edit2Exit(QObject* /*Sender*/) {
-  // A refused count stays stored; only the box is emptied. A text that does not convert stores
-  // nothing and, after its error, empties the box as well.
-  std::optional<std::string_view> refusal;
-  const bool converted = RunStep(
-      this, [this, &refusal] { refusal = TakeOverNumberOfData(belt_, Edit2->Text()); },
-      [this] { Edit2->setText(QString()); });
-  if (!converted || !refusal) return;
+  // A refused count stays stored; only the box is emptied.
+  const auto refusal = TakeOverBox(this, belt_, *Edit2, TakeOverNumberOfData);
+  if (!refusal) return;
   ShowMessage(this, ToQString(*refusal));
   Edit2->setText(QString());
 }

@@ -53,18 +53,17 @@ void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept {
   RunStep(owner, handler, [] {});
 }
 
-bool RunStep(QWidget* owner, const std::function<void()>& step,
+void RunStep(QWidget* owner, const std::function<void()>& step,
              const std::function<void()>& afterError) {
   try {
     step();
-    return true;
+    return;
   } catch (const Exception& error) {
     ShowErrorBox(owner, error.Message());
   } catch (const std::exception& error) {
     ShowErrorBox(owner, error.what());
   }
   afterError();
-  return false;
 }
 
 void RunCloseHandler(QWidget& window, QCloseEvent& event,

@@ -26,9 +26,8 @@ namespace rsq::app {
 void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept;
 
 // One step of a handler that must not leave it half done: an exception the step raises is shown
-// in the error box, as RunHandler shows it, then `afterError` runs. True when the step went
-// through.
-bool RunStep(QWidget* owner, const std::function<void()>& step,
+// in the error box, as RunHandler shows it, then `afterError` runs.
+void RunStep(QWidget* owner, const std::function<void()>& step,
              const std::function<void()>& afterError);
 
 // What becomes of a window after its close handler: caNone keeps it open, caHide hides it (and,
