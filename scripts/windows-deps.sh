@@ -89,7 +89,11 @@ autotools_build() {
   [ -f "$prefix/.$name-done" ] && return
   (
     cd "$dir"
-    [ -f .autoreconf-done ] || { timed "$name autoreconf" autoreconf -fi && touch .autoreconf-done; }
+    # An `if`, not `||` with `&&`: errexit ignores a failure inside such a list.
+    if [ ! -f .autoreconf-done ]; then
+      timed "$name autoreconf" autoreconf -fi
+      touch .autoreconf-done
+    fi
     timed "$name configure" ./configure --host=$host --prefix="$prefix" --enable-shared --disable-static \
       CC=$host-gcc-posix "$@"
     timed "$name build" make -C "$subdir" -j$jobs
