@@ -1,7 +1,9 @@
-// Fuzzes the two extended-precision backends against each other: every basic operation (+ - * /,
-// square root, the checked operations, rounding to double and to an integer, floor, comparison,
-// fixed-point formatting, text to extended, double to extended) must give the same bits, the
-// same text or the same fault on x87 and on MPFR; so must exp and ln, correctly rounded on both.
+// Fuzzes the program's extended arithmetic (MPFR) against the x87 unit's: every basic operation
+// (+ - * /, square root, the checked operations, rounding to double and to an integer, floor,
+// comparison, fixed-point formatting, text to extended, double to extended) must give the same
+// bits, the same text or the same fault on both. exp and ln are the program's own on both sides
+// (the C library's may be a unit in the last place off), so for them only the checks' faults are
+// compared.
 //
 // Input: op, two 80-bit operands (10 bytes each), decimals, then a text.
 

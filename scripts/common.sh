@@ -37,12 +37,12 @@ RSQ_TEST_PACKAGES=(
 # What the Windows build needs (scripts/windows-deps.sh, scripts/test-windows.sh): the MinGW-w64
 # compilers with posix threads, the tools GMP's and MPFR's build systems are regenerated with, the
 # amd64 Qt's host tools, Wine's tablet header for Qt's windows platform, Wine itself (the `wine`
-# command), NSIS and zip for the installer and the archive.
+# command), NSIS and zip for the installer and the archive, GNU time for the build's timings.
 RSQ_WINDOWS_PACKAGES=(
   cmake ninja-build dpkg-dev file
   g++-mingw-w64-x86-64-posix m4 autoconf automake libtool
   qt6-base-dev-tools libgmp10 libmpfr6 libgtest-dev libwine-dev
-  wine wine64 fonts-wine nsis zip unzip xclip
+  wine wine64 fonts-wine nsis zip xclip time
 )
 
 # Where the test command installed ccache, a first configure picks it up, so rebuilds of unchanged
@@ -73,16 +73,10 @@ rsq_install_packages() {
   fi
 }
 
-# rsq_build DIR [CMAKE_OPTION...] [--target TARGET...]: configures (once) and builds the targets
-# given, or everything.
+# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything.
 rsq_build() {
   local dir="$1"
   shift
-  local options=()
-  while (($#)) && [ "$1" != --target ]; do
-    options+=("$1")
-    shift
-  done
-  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "${options[@]}"
-  cmake --build "$dir" -j "$(nproc)" "$@"
+  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$(nproc)"
 }

@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 rsq_install_packages "${RSQ_WINDOWS_PACKAGES[@]}" xvfb xauth xdotool x11-utils imagemagick \
-  dbus python3
+  dbus python3 locales fonts-liberation2
 cd "$RSQ_ROOT"
 build=build/windows
 jobs="$(nproc)"
@@ -15,28 +15,28 @@ jobs="$(nproc)"
 step() {
   echo "== $* ($(date -u +%T))"
 }
-trap 'echo "== the Windows steps took $SECONDS s"' EXIT
+wineprefix="$RSQ_ROOT/$build/wineprefix"
+trap 'WINEPREFIX="$wineprefix" wineserver --kill 2>/dev/null || true
+      echo "== the Windows steps took $SECONDS s"' EXIT
 
 step "The Windows dependencies"
 prefix=$(bash scripts/windows-deps.sh | tail -1)
 echo "$prefix"
 
 step "Cross-build for Windows"
-cmake -S "$RSQ_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+rsq_build "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/x86_64-w64-mingw32.cmake" \
   -DRSQ_WINDOWS_DEPS="$prefix" -DRSQ_BUILD_BENCH=OFF
-cmake --build "$build" -j "$jobs"
 
 step "Test under Wine"
 # One Wine server for the whole run: a server ending after its idle time drops a test that
 # connects at that moment ("recvmsg: Connection reset by peer"). Its services start before the
 # tests, so that none holds a test's output open.
-export WINEPREFIX="$RSQ_ROOT/$build/wineprefix"
+export WINEPREFIX="$wineprefix"
 RSQ_WINDOWS_DEPS="$prefix" sh cmake/toolchains/wine-run.sh cmd.exe /c "exit 0"
 wineserver --wait
 wineserver --persistent
 RSQ_WINDOWS_DEPS="$prefix" sh cmake/toolchains/wine-run.sh cmd.exe /c "exit 0" >/dev/null 2>&1
-trap 'WINEPREFIX="$RSQ_ROOT/$build/wineprefix" wineserver --kill; echo "== the Windows steps took $SECONDS s"' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 unset WINEPREFIX
 

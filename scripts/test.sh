@@ -11,7 +11,9 @@
 #     clone, its tests under Wine, the installer and the archive, the installed program end to end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}"
+# One round of installing on a fresh machine, the Windows step's packages included.
+rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}" \
+  "${RSQ_WINDOWS_PACKAGES[@]}"
 cd "$RSQ_ROOT"
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
@@ -56,7 +58,8 @@ step "Cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package"
 # The GoogleTest cases only (suite.test after the prefix): the end-to-end checks drive the
 # program on the machine's own desktop, which the x86-64 build covers.
 rsq_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_BENCH=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" --target package
+  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake"
+cmake --build build/arm64 --target package
 ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
 PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
   build/arm64 qemu-aarch64

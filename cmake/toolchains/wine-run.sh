@@ -8,24 +8,23 @@ export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installer dialogs when the prefix is made.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 mkdir -p "$(dirname "$WINEPREFIX")"
+fonts="$WINEPREFIX.fonts"
 (
   flock 9
   if [ ! -f "$WINEPREFIX/.made" ]; then
     wineboot --init >/dev/null 2>&1
     wineserver --wait
+    # The offscreen platform reads its fonts from one folder: here Liberation Sans, which has
+    # Arial's metrics and stands in for Arial and MS Sans Serif (tests/support/test_main.cpp).
+    liberation=/usr/share/fonts/truetype/liberation2
+    test -f "$liberation/LiberationSans-Regular.ttf"
+    mkdir -p "$fonts"
+    ln -sf "$liberation"/LiberationSans-*.ttf "$fonts/"
     touch "$WINEPREFIX/.made"
   fi
 ) 9>"$WINEPREFIX.lock"
 export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
 # Wine passes QT_* variables on only as WINEQT_*. QtTest logs only to stderr when told.
 export WINEQT_FORCE_STDERR_LOGGING=1
-# The offscreen platform reads its fonts from one folder: here Liberation Sans, which has Arial's
-# metrics and stands in for Arial and MS Sans Serif (tests/support/test_main.cpp).
-fonts="$WINEPREFIX.fonts"
-if [ ! -d "$fonts" ]; then
-  mkdir -p "$fonts.new"
-  ln -sf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$fonts.new/"
-  mv -T "$fonts.new" "$fonts" 2>/dev/null || rm -rf "$fonts.new"
-fi
 export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-Z:$fonts}"
 exec wine "$@"

@@ -13,7 +13,7 @@ import unittest
 
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, RESET_GRID, WORKED_EXAMPLE,
                             DesktopTestCase, descendants, find, grid_texts, has_state, labels_of,
-                            message_box, press)
+                            message_box, press, text_of)
 
 EXECUTABLE = None
 
@@ -63,6 +63,13 @@ class ScreenReaderTest(DesktopTestCase):
         self.program.terminate()
         self.program.wait(timeout=30)
 
+    def answer_box(self, expected, what):
+        """The program's box, which must say `expected`, closed with Enter."""
+        box = self.wait_for(lambda: message_box(self.app), what + " in a box")
+        self.check(expected in labels_of(box), "%s: %r" % (what, labels_of(box)))
+        press("Return")
+        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+
     def test_every_control_is_named_and_the_grid_is_read(self):
         window = self.app.getChildAtIndex(0)
         self.check((window.getRoleName(), window.name) == ("frame", MAIN_TITLE),
@@ -106,19 +113,11 @@ class ScreenReaderTest(DesktopTestCase):
         # A refused value taken over by the click on Calculate: its box comes up mid-click.
         self.enter(edit1, "2")
         self.click(calculate)
-        box = self.wait_for(lambda: message_box(self.app), "the refusal's box")
-        self.check("R-square should be less than 0.999" in labels_of(box),
-                   "the refusal's text: %r" % labels_of(box))
-        press("Return")
-        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+        self.answer_box("R-square should be less than 0.999", "the refusal")
         self.check(not has_state(calculate, "STATE_PRESSED"), "Calculate is not left pressed")
         # The button still answers a click: R-square is empty now, so data are missing.
         self.click(calculate)
-        box = self.wait_for(lambda: message_box(self.app), "the data-missing box")
-        self.check("Data missing. Please complete" in labels_of(box),
-                   "the data-missing text: %r" % labels_of(box))
-        press("Return")
-        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+        self.answer_box("Data missing. Please complete", "the data missing")
         self.check(cells_claiming_the_focus(self.table) == [],
                    "no cell of the grid, disabled by the edit, claims the focus: %r"
                    % cells_claiming_the_focus(self.table))
@@ -129,21 +128,13 @@ class ScreenReaderTest(DesktopTestCase):
         calculate = find(self.app, role="push button", name="Calculate")
         self.enter(edit1, "0,7")
         press("Tab")
-        box = self.wait_for(lambda: message_box(self.app), "the conversion error's box")
-        self.check("'0,7' is not a valid floating point value." in labels_of(box),
-                   "the conversion error's text: %r" % labels_of(box))
-        press("Return")
-        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
-        self.check(edit1.queryText().getText(0, -1) == "",
+        self.answer_box("'0,7' is not a valid floating point value.", "the conversion error")
+        self.check(text_of(edit1) == "",
                    "the R-square box is emptied after the error")
         self.enter(edit2, "20")
         self.click(calculate)
-        box = self.wait_for(lambda: message_box(self.app), "the data-missing box")
-        self.check("Data missing. Please complete" in labels_of(box),
-                   "Calculate asks for the value instead of using an older one: %r"
-                   % labels_of(box))
-        press("Return")
-        self.wait_for(lambda: message_box(self.app) is None, "the box to close")
+        self.answer_box("Data missing. Please complete",
+                        "Calculate asks for the value instead of using an older one")
         self.check(grid_texts(self.table)[1][1] == "",
                    "no limits in the grid: %r" % grid_texts(self.table))
 

@@ -190,8 +190,7 @@ class DesktopTestCase(unittest.TestCase):
 
     def type_into(self, box, text):
         """Types over the text of a box, which has the focus, and waits until it shows it."""
-        subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+        type_over(text)
         self.wait_for(lambda: text_of(box) == text, "%r in %s" % (text, box.name))
 
     def enter(self, box, text):
@@ -229,6 +228,12 @@ def click(node):
 
 def press(key):
     subprocess.run(["xdotool", "key", key], check=True)
+
+
+def type_over(text):
+    """Types over the whole text of the box that has the focus."""
+    press("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
 
 def has_state(node, state):

@@ -2,7 +2,6 @@
 // change and exit events do, and the separator read again on a change of the regional settings.
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>

@@ -23,7 +23,7 @@ import time
 import unittest
 
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, DesktopTestCase, press,
-                            request_close, shown_windows)
+                            request_close, shown_windows, type_over)
 
 SETUP = None
 SCREENSHOTS = None
@@ -115,9 +115,9 @@ class WindowsEndToEnd(DesktopTestCase):
         with the program's title and owned by the window; Enter closes it.
         """
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
-        for key in ("Tab", "Tab", "ctrl+a"):
-            press(key)
-        subprocess.run(["xdotool", "type", "--delay", "20", "abc"], check=True)
+        press("Tab")
+        press("Tab")
+        type_over("abc")
         press("Tab")
         box = self.wait_for(lambda: shown_windows(PROGRAM_NAME), "the error box")[0]
         owner = subprocess.run(["xprop", "-id", str(box), "WM_TRANSIENT_FOR"],
@@ -165,17 +165,16 @@ class WindowsEndToEnd(DesktopTestCase):
             ["wine", location + "\\R-square.exe"], env=self.environment, cwd=self.prefix,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         main = self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)[0]
-        self.check(True, "its window maps as " + MAIN_TITLE)
+        print("its window maps as", MAIN_TITLE, flush=True)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
 
         # 3. The memo has the focus; the tab order runs on to Calculate, the grid (which takes no
         #    focus until there are results), then the boxes.
-        for key in ("Tab", "Tab", "ctrl+a"):
-            press(key)
-        subprocess.run(["xdotool", "type", "--delay", "20", "0.5"], check=True)
         press("Tab")
-        press("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "20", "30"], check=True)
+        press("Tab")
+        type_over("0.5")
+        press("Tab")
+        type_over("30")
         for key in ("Tab", "Tab", "space", "Tab", "ctrl+a"):
             press(key)
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL, text=True,
@@ -191,7 +190,7 @@ class WindowsEndToEnd(DesktopTestCase):
         request_close(main)
         closing = self.wait_for(lambda: shown_windows(CLOSING_TITLE),
                                 "the window " + CLOSING_TITLE)[0]
-        self.check(True, "a close request brings up " + CLOSING_TITLE)
+        print("a close request brings up", CLOSING_TITLE, flush=True)
         self.screenshot(closing, "windows-closing-window.png")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(closing)], check=True)
         press("Tab")  # from the memo to Finish

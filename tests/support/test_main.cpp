@@ -8,13 +8,14 @@
 #include "support/pinned_separator.h"
 
 #if RSQ_TEST_APPLICATION == 1
-#include <QFont>
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #elif RSQ_TEST_APPLICATION == 2
 #include <QApplication>
-#include <QFont>
 using TestApplication = QApplication;
+#endif
+#if defined(RSQ_TEST_APPLICATION) && defined(_WIN32)
+#include <QFont>
 #endif
 
 int main(int argc, char** argv) {
