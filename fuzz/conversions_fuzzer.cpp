@@ -58,7 +58,8 @@ void CheckFloat(const std::string& text, char separator) {
     }
   } catch (const rsq::EConvertError& e) {
     Check(!grammatical || std::isinf(wide), "refused a grammatical text", text);
-    Check(e.Message() == "'" + text + "' is not a valid floating point value", "message", text);
+    Check(e.Message() == "'\u2068" + text + "\u2069' is not a valid floating point value",
+          "message", text);
   }
 }
 
@@ -79,7 +80,8 @@ void CheckInteger(const std::string& text) {
     Check(converted == value, "integer value", text);
   } catch (const rsq::EConvertError& e) {
     Check(!(grammatical && fits), "refused a valid integer", text);
-    Check(e.Message() == "'" + text + "' is not a valid integer value", "message", text);
+    Check(e.Message() == "'\u2068" + text + "\u2069' is not a valid integer value", "message",
+          text);
   }
 }
 

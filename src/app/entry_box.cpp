@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 #include <QWindow>
+#include <algorithm>
+#include <limits>
 
 namespace rsq::app {
 namespace {
@@ -36,9 +39,38 @@ class InterruptedPressFilter : public QObject {
   }
 };
 
+// Keeps an insertion's text before its first line break or NUL. Every change passes here with the
+// cursor at the end of what was inserted, and the text before held no break, so the first break
+// lies in the insertion: from it up to the cursor goes, what stood after the cursor stays.
+class FirstLineOfInsertion : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int& cursor) const override {
+    const qsizetype lineEnd = FirstLineEnd(text);
+    if (lineEnd == text.size()) return Acceptable;
+    QString after = text.mid(std::max<qsizetype>(cursor, lineEnd));
+    after.truncate(FirstLineEnd(after));
+    text = text.left(lineEnd) + after;
+    cursor = static_cast<int>(lineEnd);
+    return Acceptable;
+  }
+
+ private:
+  static qsizetype FirstLineEnd(const QString& text) {
+    const auto isLineEnd = [](QChar c) {
+      return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0;
+    };
+    return std::find_if(text.begin(), text.end(), isLineEnd) - text.begin();
+  }
+};
+
 }  // namespace
 
 EntryBox::EntryBox(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new FirstLineOfInsertion(this));
+  // Qt cuts an insertion at 32767 characters, which could turn a pasted text into another number.
+  setMaxLength(std::numeric_limits<int>::max());
   // QApplication reports a change of focus once both widgets have had their focus events.
   connect(qApp, &QApplication::focusChanged, this, &EntryBox::OnFocusChanged);
 }

@@ -8,6 +8,10 @@
 //   deactivated, or to a context menu, is no exit; a click on another control of the window
 //   while it is inactive is one, at the click, before that control sees it.
 //
+// Whatever is pasted, dropped or committed by an input method keeps only its text before the
+// first line break (LF or CR) or NUL, as single-line fields of Windows and GTK keep it: a cell
+// copied from a spreadsheet ends in a line break. The text is never cut for length.
+//
 // When a handler of Exit shows a modal box while the mouse press that moved the focus is still
 // being delivered, the user releases the button over the box; the press is then dropped, so the
 // control that was clicked is not left holding a press without its release.

@@ -101,6 +101,12 @@ void TForm1::Edit1Exit(QObject* /*Sender*/) {
   ShowMessage(this, ToQString(*refusal));
   Edit1->setText(QString());
   FormCreate(this);
+  // FormCreate has put the count back to 10, while the count's box may still show the count it
+  // took over when the focus last left it; Calculate must not show the limits of a count no box
+  // shows.
+  if (const auto shownCount = AcceptedNumberOfData(Edit2->Text())) {
+    belt_.NumberOfData = *shownCount;
+  }
 }
 
 void TForm1::Edit2Exit(QObject* /*Sender*/) {

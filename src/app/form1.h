@@ -6,7 +6,8 @@
 //   typed text ──change──> Edit1Change / Edit2Change: results cleared, empty graph
 //   focus leaves a box ──> Edit1Exit / Edit2Exit: text converted, stored in RSquareValue /
 //                          NumberOfData, then tested; a refusal shows its message and empties
-//                          the box (and, for R-square, runs FormCreate again)
+//                          the box (and, for R-square, runs FormCreate again, keeping the
+//                          count the count's box shows)
 //   Calculate ───────────> Button1Click: the belt from the stored values (never from the texts)
 //                          ──> the fourteen limits in Grid1 ──> DrawBeltGraph on Image1, which
 //                          takes the x of each level from the labels in Grid1's first column

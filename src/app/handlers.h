@@ -48,7 +48,7 @@ void ShowErrorBox(QWidget* owner, std::string_view message);
 // in lower case.
 //
 //   "/opt/bin/R-square" -> "R-square"      "SAMPLE.EXE" -> "Sample"
-//   "my.tool.bin"       -> "My"            ".hidden"    -> ""
+//   "my.tool.bin"       -> "my"            ".hidden"    -> ""
 QString ApplicationTitleFromPath(const QString& executablePath);
 
 // The title of the running program.

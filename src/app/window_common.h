@@ -35,8 +35,9 @@ QRect ScaledRect(int left, int top, int width, int height, double scale);
 QPlainTextEdit* NewMemo(QWidget* parent, const QString& text, const QString& accessibleName);
 
 // The program's icon MAINICON: one 32 x 32 image in 16 colours, for the application (its task-bar
-// button) and both windows, built in from resources/mainicon.png (the desktop's copy as well);
-// resources/mainicon.ico, the Windows resource's, holds the same image.
+// button) and both windows, built in from resources/mainicon.png; resources/mainicon.ico, the
+// Windows resource's, holds the same image. The desktop's menu takes the icon theme's sizes in
+// resources/icons instead, drawn from the same motif by scripts/icons.py.
 QIcon MainIcon();
 
 }  // namespace rsq::app

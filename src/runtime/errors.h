@@ -4,7 +4,7 @@
 // the message the user sees in the error box.
 //
 //   Exception
-//   ├── EConvertError      "'abc' is not a valid floating point value"
+//   ├── EConvertError      "'abc' is not a valid floating point value", abc isolated
 //   ├── EMathError
 //   │   ├── EInvalidOp     "Invalid floating point operation"
 //   │   ├── EZeroDivide    "Floating point division by zero"
@@ -32,9 +32,10 @@ class Exception : public std::runtime_error {
 class EConvertError : public Exception {
  public:
   using Exception::Exception;
-  // "'<text>' is not a valid floating point value", the text unchanged.
+  // "'<text>' is not a valid floating point value", the text unchanged between U+2068 and
+  // U+2069, so that no text in it can turn the message around.
   static EConvertError InvalidFloat(std::string_view text);
-  // "'<text>' is not a valid integer value", the text unchanged.
+  // "'<text>' is not a valid integer value", the text isolated the same way.
   static EConvertError InvalidInteger(std::string_view text);
 };
 

@@ -26,6 +26,16 @@ std::optional<std::string_view> NumberOfDataRefusal(int32_t numberOfData) {
   return std::nullopt;
 }
 
+std::optional<int32_t> AcceptedNumberOfData(std::string_view text) {
+  try {
+    const int32_t count = TextToInt(text);
+    if (NumberOfDataRefusal(count)) return std::nullopt;
+    return count;
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text) {
   belt.RSquareValue = StringToFloat(text);
   return RSquareRefusal(belt.RSquareValue);

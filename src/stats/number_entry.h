@@ -37,6 +37,10 @@ std::optional<std::string_view> RSquareRefusal(double rSquare);
 // The refusal message for a stored number of data, or none when it is 5 or more.
 std::optional<std::string_view> NumberOfDataRefusal(int32_t numberOfData);
 
+// The count a box's text stands for when it would be accepted: "25" -> 25, "  +7" -> 7;
+// "4", "x", "" -> none. Nothing is stored and nothing raised.
+std::optional<int32_t> AcceptedNumberOfData(std::string_view text);
+
 // Converts the text, stores it in RSquareValue and tests it. A conversion error escapes with
 // nothing stored. A refused value stays stored: the caller shows the message and resets.
 std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text);

@@ -128,7 +128,8 @@ class ScreenReaderTest(DesktopTestCase):
         calculate = find(self.app, role="push button", name="Calculate")
         self.enter(edit1, "0,7")
         press("Tab")
-        self.answer_box("'0,7' is not a valid floating point value.", "the conversion error")
+        self.answer_box("'\u20680,7\u2069' is not a valid floating point value.",
+                        "the conversion error, the text isolated")
         self.check(text_of(edit1) == "",
                    "the R-square box is emptied after the error")
         self.enter(edit2, "20")

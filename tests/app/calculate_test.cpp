@@ -92,7 +92,7 @@ TEST_F(CalculateTest, ARefusedCountThatStayedStoredNeverReachesTheComputation) {
     Enter(Edit2(), count);
     EXPECT_EQ(TakeOneBoxText(), "The number of data should be greater than 4");
     Enter(Edit2(), "x");
-    EXPECT_EQ(TakeOneBoxText(), "'x' is not a valid integer value.");
+    EXPECT_EQ(TakeOneBoxText(), "'\u2068x\u2069' is not a valid integer value.");
     ASSERT_EQ(Form().BeltFields().NumberOfData, std::stoi(count));
     EXPECT_TRUE(Edit2().text().isEmpty());
 

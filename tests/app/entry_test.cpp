@@ -2,9 +2,12 @@
 // change and exit events do, and the separator read again on a change of the regional settings.
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
+#include <algorithm>
 #include <functional>
 
 #include "app/entry_box.h"
@@ -45,12 +48,34 @@ TEST_F(EntryTest, ARefusedRSquareEmptiesItsBoxAndRestoresTheDefaults) {
     EXPECT_TRUE(Edit1().text().isEmpty());
     EXPECT_EQ(Edit2().text(), "25");
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
-    EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
+    EXPECT_EQ(Form().BeltFields().NumberOfData, 25) << "the count its box still shows";
     EXPECT_EQ(GridTextsNow(), ResetGridTexts());
     EXPECT_FALSE(Grid1().isEnabled());
     EXPECT_FALSE(Image1().isEnabled());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
   }
+}
+
+// After a refused R-square, Calculate shows the limits of the count its box shows, not of the
+// default the refusal put back: 0.5 from 25 data gives 0.394 / 0.596 at 50 %, from 10 data
+// 0.309 / 0.661.
+TEST_F(EntryTest, AfterARefusedRSquareCalculateUsesTheCountItsBoxShows) {
+  Calculate("0.5", "25");
+  ASSERT_EQ(GridTextsNow()[1], (std::vector<QString>{"50", "   0.394", "   0.596"}));
+  Enter(Edit1(), "1");
+  EXPECT_EQ(TakeOneBoxText(), "R-square should be less than 0.999");
+  Enter(Edit1(), "0.5");
+  ClickCalculate();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Edit2().text(), "25");
+  EXPECT_EQ(GridTextsNow()[1], (std::vector<QString>{"50", "   0.394", "   0.596"}));
+
+  // With the count's box emptied by its own refusal, the default is back and Calculate asks.
+  Enter(Edit2(), "4");
+  EXPECT_EQ(TakeOneBoxText(), "The number of data should be greater than 4");
+  Enter(Edit1(), "1");
+  EXPECT_EQ(TakeOneBoxText(), "R-square should be less than 0.999");
+  EXPECT_EQ(Form().BeltFields().NumberOfData, 10);
 }
 
 TEST_F(EntryTest, ARefusedNumberOfDataEmptiesItsBoxAndStaysStored) {
@@ -88,13 +113,13 @@ TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxStoresNothingAndEmptiesItsB
     const char* text;
     const char* message;
   } cases[] = {
-      {1, "abc", "'abc' is not a valid floating point value."},
+      {1, "abc", "'\u2068abc\u2069' is not a valid floating point value."},
       {1, "1e400", "Floating point overflow."},
-      {1, "0,5", "'0,5' is not a valid floating point value."},
-      {1, "", "'' is not a valid floating point value."},
-      {2, "5.0", "'5.0' is not a valid integer value."},
-      {2, "12 ", "'12 ' is not a valid integer value."},
-      {2, "2147483648", "'2147483648' is not a valid integer value."},
+      {1, "0,5", "'\u20680,5\u2069' is not a valid floating point value."},
+      {1, "", "'\u2068\u2069' is not a valid floating point value."},
+      {2, "5.0", "'\u20685.0\u2069' is not a valid integer value."},
+      {2, "12 ", "'\u206812 \u2069' is not a valid integer value."},
+      {2, "2147483648", "'\u20682147483648\u2069' is not a valid integer value."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -110,6 +135,47 @@ TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxStoresNothingAndEmptiesItsB
     EXPECT_EQ(Form().BeltFields().NumberOfData, 25);
     EXPECT_EQ(GridTextsNow(), ResetGridTexts());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
+  }
+}
+
+// Where each character of a text stands on a line, laid out as a label whose direction follows
+// its text: x before logical position i, for i from 0 to the text's length.
+std::vector<qreal> CaretPositions(const QString& text) {
+  QTextLayout layout(text, QApplication::font());
+  QTextOption option;
+  option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  std::vector<qreal> positions;
+  for (int i = 0; i <= text.size(); ++i) positions.push_back(line.cursorToX(i));
+  return positions;
+}
+
+// A typed text that turns text around (a right-to-left override, Arabic letters) stays inside its
+// quotes: the message begins at the left and its own words read left to right.
+TEST_F(EntryTest, TheErrorBoxReadsLeftToRightWhateverTheTextHolds) {
+  const QString suffix = QStringLiteral(" is not a valid floating point value.");
+  for (const QString& typed :
+       {QStringLiteral("0.5 \u202Eabc"), QStringLiteral("\u0646\u0635\u0641"),
+        QStringLiteral("\u0646\u0635\u0641 0.5 \u202Bx")}) {
+    SCOPED_TRACE(typed.toStdString());
+    // Committed by an input method, which no platform's clipboard stands in the way of.
+    TypeInto(Edit1(), QString());
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(&Edit1(), &commit);
+    ClickMemo();
+    const QString shown = TakeOneBoxText();
+    EXPECT_EQ(shown, QStringLiteral("'\u2068") + typed + QStringLiteral("\u2069'") + suffix);
+    EXPECT_FALSE(shown.isRightToLeft());
+    const std::vector<qreal> x = CaretPositions(shown);
+    EXPECT_EQ(x.front(), *std::min_element(x.begin(), x.end())) << "the opening quote at the left";
+    for (auto i = static_cast<size_t>(shown.size() - suffix.size()); i < x.size() - 1; ++i) {
+      EXPECT_LT(x[i], x[i + 1]) << "character " << i << " of the words after the quote";
+    }
   }
 }
 
@@ -255,7 +321,7 @@ TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
 
   PressKey(Qt::Key_Tab);
   EXPECT_EQ(exits.count(), 1);
-  EXPECT_EQ(TakeOneBoxText(), "'abc' is not a valid floating point value.");
+  EXPECT_EQ(TakeOneBoxText(), "'\u2068abc\u2069' is not a valid floating point value.");
 }
 
 TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
@@ -267,7 +333,7 @@ TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
   EXPECT_EQ(DecimalSeparator(), '.');
   Enter(Edit1(), "0,5");
-  EXPECT_EQ(TakeOneBoxText(), "'0,5' is not a valid floating point value.");
+  EXPECT_EQ(TakeOneBoxText(), "'\u20680,5\u2069' is not a valid floating point value.");
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
   EXPECT_TRUE(Edit1().text().isEmpty());
 }

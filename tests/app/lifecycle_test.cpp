@@ -306,7 +306,7 @@ std::vector<QRgb> Pixels(const QImage& image) {
   return pixels;
 }
 
-TEST(MainIconTest, TheEmbeddedIconTheDesktopsAndTheWindowsResourceAreOneImageIn16Colours) {
+TEST(MainIconTest, TheEmbeddedIconAndTheWindowsResourceAreOneImageIn16Colours) {
   const QImage embedded = IconImage(MainIcon());
   ASSERT_EQ(embedded.size(), QSize(32, 32));
   const std::vector<QRgb> pixels = Pixels(embedded);

@@ -28,25 +28,33 @@ TEST(ApplicationTitle, IsTheFileNameCutAtTheFirstFullStop) {
 
 using MessageBoxTest = WindowTest;
 
-void ExpectOneOkCentred(const ShownBox& box) {
+void ExpectOneOk(const ShownBox& box) {
   EXPECT_EQ(box.title, ApplicationTitle());
   EXPECT_EQ(box.buttons, QStringList{"OK"});
   EXPECT_TRUE(box.defaultIsEscape);
   EXPECT_TRUE(box.closedByKey);
-  // On Wayland the compositor places the box.
-  if (!CompositorPlacesWindows()) {
-    EXPECT_LE((box.frame.center() - box.screenArea.center()).manhattanLength(), 2);
+}
+
+TEST_F(MessageBoxTest, BothBoxesSitInTheMiddleOfTheScreen) {
+  if (CompositorPlacesWindows()) GTEST_SKIP() << "on Wayland the compositor places the boxes";
+  Enter(Edit2(), "4");
+  Enter(Edit1(), "abc");
+  const std::vector<ShownBox> shown = TakeBoxes();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const ShownBox& box : shown) {
+    EXPECT_LE((box.frame.center() - box.screenArea.center()).manhattanLength(), 2)
+        << box.text.toStdString();
   }
 }
 
-TEST_F(MessageBoxTest, TheSimpleBoxHasNoIconOneOkAndSitsInTheMiddleOfTheScreen) {
+TEST_F(MessageBoxTest, TheSimpleBoxHasNoIconAndOneOk) {
   ASSERT_FALSE(ApplicationTitle().isEmpty());
   CloseBoxesWith(Qt::Key_Escape);
   Enter(Edit2(), "4");
   const std::vector<ShownBox> shown = TakeBoxes();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
-  ExpectOneOkCentred(shown[0]);
+  ExpectOneOk(shown[0]);
 }
 
 TEST_F(MessageBoxTest, TheErrorBoxHasTheStopIconAndOneOk) {
@@ -54,7 +62,7 @@ TEST_F(MessageBoxTest, TheErrorBoxHasTheStopIconAndOneOk) {
   const std::vector<ShownBox> shown = TakeBoxes();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-  ExpectOneOkCentred(shown[0]);
+  ExpectOneOk(shown[0]);
 }
 
 }  // namespace

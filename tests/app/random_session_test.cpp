@@ -1,13 +1,14 @@
-// A random session on the whole program: typing of every kind into both boxes, Tab and
-// Shift+Tab, clicks on every control of both windows, Enter, Escape and Space, close requests,
-// resizes. After every event it checks what the window promises: every box shows an allowed
-// text, an edit leaves the reset state, the stored values follow a small model of the take-over
-// rules, Calculate shows the limits of the stored values with no text left untaken, and the
-// program ends only by Finish or by closing the closing window.
+// A random session on the whole program: typing and pasting of every kind into both boxes, Tab
+// and Shift+Tab, clicks on every control of both windows, Enter, Escape and Space, close
+// requests, resizes. After every event it checks what the window promises: every box shows an
+// allowed text, an edit leaves the reset state, the stored values follow a small model of the
+// take-over rules, the program ends only by Finish or by closing the closing window, and, above
+// all, the limits Calculate shows are those of the numbers the two boxes show, worked out here
+// from the boxes' texts alone, whatever the model says.
 //
-// Bounded by time: RSQ_MONKEY_SECONDS (30 unless set). RSQ_MONKEY_SEED picks the seed (one is
-// drawn and printed otherwise); RSQ_MONKEY_EVENTS replays exactly that many events of a seed.
-// A failure prints the seed and the event trail.
+// Bounded by a count of events, so a run covers the same on every machine: RSQ_MONKEY_EVENTS
+// (10000 unless set). RSQ_MONKEY_SEED picks the seed (one is drawn and printed otherwise); a seed
+// with its event count replays a run exactly. A failure prints the seed and the event trail.
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,8 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -52,6 +53,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStillRunning = 99;
 
+constexpr long kDefaultEvents = 10000;
+
 template <typename Control>
 Control& Find(QWidget* window, const char* name) {
   auto* control = window->findChild<Control*>(QString::fromLatin1(name));
@@ -65,10 +68,48 @@ long EnvironmentNumber(const char* name, long fallback) {
   return ok ? value : fallback;
 }
 
+// The number a box shows, as its reader takes it: blanks around it, an optional sign, for
+// R-square a full stop or a comma as the decimal mark and an optional exponent. Read with the
+// standard library, not with the program's own conversions.
+template <typename Number>
+std::optional<Number> ShownNumber(QString text) {
+  text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+  if (text.startsWith(QLatin1Char('+'))) text.remove(0, 1);
+  const std::string digits = text.toStdString();
+  Number value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+// A text for the trail, its control characters written as \n, \r, \t and \0.
+std::string Escaped(const QString& text) {
+  std::string escaped;
+  for (const char c : text.toStdString()) {
+    switch (c) {
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\0':
+        escaped += "\\0";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
 // Every text a box of the program may show.
 bool AllowedBoxText(const std::string& text) {
-  static const std::regex conversion("'.*' is not a valid (floating point|integer) value\\.",
-                                     std::regex::extended);
+  static const std::regex conversion(
+      "'\u2068.*\u2069' is not a valid (floating point|integer) value\\.", std::regex::extended);
   if (std::regex_match(text, conversion)) return true;
   static const std::vector<std::string> fixed = {
       "Data missing. Please complete",       std::string(kRSquareTooLargeMessage),
@@ -107,10 +148,10 @@ class RandomSession {
  public:
   explicit RandomSession(uint64_t seed) : random_(seed) {}
 
-  void Run(Clock::time_point until, long eventLimit) {
+  void Run(long eventLimit) {
     const Clock::time_point start = Clock::now();
     Start();
-    while (events_ < eventLimit && (eventLimit != LONG_MAX || Clock::now() < until)) {
+    while (events_ < eventLimit) {
       ++events_;
       OneEvent();
       CheckAfterEvent();
@@ -122,6 +163,8 @@ class RandomSession {
     program_.reset();
     boxes_.Take();
   }
+
+  long Events() const { return events_; }
 
   void PrintTrail() const {
     std::cout << "event trail (" << trail_.size() << " events):\n";
@@ -201,7 +244,8 @@ class RandomSession {
         if (const auto refusal = RSquareRefusal(value)) {
           expected.emplace_back(*refusal);
           model_.rSquare = kDefaultRSquareValue;
-          model_.numberOfData = kDefaultNumberOfData;
+          // The count its box shows stays in force.
+          model_.numberOfData = AcceptedNumberOfData(Edit(1).Text()).value_or(kDefaultNumberOfData);
         }
       } else {
         model_.numberOfData = TextToInt(taken);
@@ -240,15 +284,32 @@ class RandomSession {
       return;
     }
     EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts.front());
+    CheckLimitsOfShownNumbers();
+  }
+
+  // The user's promise: the grid shows the limits of the numbers the two boxes show.
+  void CheckLimitsOfShownNumbers() {
+    const QString rSquareText = Edit(0).text();
+    const QString countText = Edit(1).text();
+    const std::optional<double> rSquare = ShownNumber<double>(rSquareText);
+    const std::optional<int32_t> count = ShownNumber<int32_t>(countText);
+    if (!rSquare || !count) {
+      ADD_FAILURE() << "limits shown beside boxes that show no number: '"
+                    << rSquareText.toStdString() << "', '" << countText.toStdString() << "'";
+      return;
+    }
+    const Belt belt = testing_support::ComputedBelt(*rSquare, *count);
     const ResultsGrid& grid = Find<ResultsGrid>(Form1, "Grid1");
     // The limits are written with the separator Calculate began with; drawing the graph after
     // them may have switched it.
     const DecimalSeparatorGuard separator(separatorAtCalculate_);
     for (int i = 1; i <= kLevelCount; ++i) {
       EXPECT_EQ(grid.Cell(1, i).toStdString(), FormatLimit(belt.BeltTable.LowerRSquare[i]))
-          << "lower limit " << i << " of " << model_.rSquare << " from " << model_.numberOfData;
+          << "lower limit " << i << " beside the boxes '" << rSquareText.toStdString() << "' and '"
+          << countText.toStdString() << "'";
       EXPECT_EQ(grid.Cell(2, i).toStdString(), FormatLimit(belt.BeltTable.UpperRSquare[i]))
-          << "upper limit " << i << " of " << model_.rSquare << " from " << model_.numberOfData;
+          << "upper limit " << i << " beside the boxes '" << rSquareText.toStdString() << "' and '"
+          << countText.toStdString() << "'";
     }
   }
 
@@ -256,10 +317,11 @@ class RandomSession {
 
   QString RandomText() {
     static const std::vector<QString> boundaries = {
-        "0.001", "0.0011", "0.998", "0.9981", "4",      "5",     "2147483647", "2147483648",
-        "0,5",   "0.5",    "0,25",  "1e-2",   "2.5e-1", "1e400", "1e-400",     "-3",
-        "",      "  ",     " 7",    "12 ",    "abc",    "0.5x",  "ä",          "０.５",
-        "٠٫٥",   "∞",      "NaN",   "+12",    "1,5e-1"};
+        "0.001", "0.0011", "0.998", "0.9981", "4", "5", "2147483647", "2147483648", "0,5", "0.5",
+        "0,25", "1e-2", "2.5e-1", "1e400", "1e-400", "-3", "", "  ", " 7", "12 ", "abc", "0.5x",
+        "ä", "０.５", "٠٫٥", "∞", "NaN", "+12", "1,5e-1",
+        // Copied from a spreadsheet, or with more than one line.
+        "0.5\n", "0,5\r\n", "25\r", "0.5\n0.7", "7\t", QString::fromLatin1("0.5\0x", 5)};
     switch (Uniform(0, 4)) {
       case 0:
         return Pick(boundaries);
@@ -325,10 +387,11 @@ class RandomSession {
     if (QApplication::focusWidget() != &box) return;  // a box came up and the focus moved on
     if (Chance(70)) QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
     const QString text = RandomText();
-    trail_.push_back("  type '" + text.toStdString() + "'");
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii && text.size() < 30) {
+    trail_.push_back("  type '" + Escaped(text) + "'");
+    const bool typable = std::all_of(text.begin(), text.end(), [](QChar c) {
+      return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    });
+    if (typable && text.size() < 30) {
       QTest::keyClicks(&box, text);
     } else {
       QApplication::clipboard()->setText(text);
@@ -363,8 +426,10 @@ class RandomSession {
       Key(Qt::Key_Tab, Qt::NoModifier, "Tab");
     } else if (kind <= 52) {
       Key(Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab");
-    } else if (kind <= 72) {
+    } else if (kind <= 62) {
       ClickAnyControl(Form1, "main");
+    } else if (kind <= 72) {
+      Click(&Find<QPushButton>(Form1, "Button1"), "Calculate");
     } else if (kind <= 75) {
       Key(Qt::Key_Return, Qt::NoModifier, "Enter");
     } else if (kind <= 78) {
@@ -433,10 +498,12 @@ class RandomSession {
 TEST(RandomSessionTest, HoldsEveryPromiseOfTheWindows) {
   const uint64_t seed = static_cast<uint64_t>(
       EnvironmentNumber("RSQ_MONKEY_SEED", static_cast<long>(std::random_device()() & 0x7fffffff)));
-  const long seconds = EnvironmentNumber("RSQ_MONKEY_SECONDS", 30);
-  const long eventLimit = EnvironmentNumber("RSQ_MONKEY_EVENTS", LONG_MAX);
-  std::printf("random session: seed %llu (RSQ_MONKEY_SEED=%llu RSQ_MONKEY_EVENTS=N replays it)\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  const long eventLimit = EnvironmentNumber("RSQ_MONKEY_EVENTS", kDefaultEvents);
+  std::printf(
+      "random session: seed %llu, %ld events (RSQ_MONKEY_SEED=%llu RSQ_MONKEY_EVENTS=%ld "
+      "replays it)\n",
+      static_cast<unsigned long long>(seed), eventLimit, static_cast<unsigned long long>(seed),
+      eventLimit);
   // Out at once, so that a crash of the session still leaves its seed.
   std::fflush(stdout);
   // The offscreen platform says so at every raise and resize; thousands of lines would bury
@@ -449,9 +516,10 @@ TEST(RandomSessionTest, HoldsEveryPromiseOfTheWindows) {
         }
       });
   RandomSession session(seed);
-  session.Run(Clock::now() + std::chrono::seconds(seconds), eventLimit);
+  session.Run(eventLimit);
   if (::testing::Test::HasFailure()) {
-    std::printf("random session failed with seed %llu\n", static_cast<unsigned long long>(seed));
+    std::printf("random session failed with seed %llu at event %ld\n",
+                static_cast<unsigned long long>(seed), session.Events());
     session.PrintTrail();
   }
   qInstallMessageHandler(previous);

@@ -68,11 +68,12 @@ TEST_F(StartTest, ControlsStandWhereTheLayoutPutsThem) {
   for (const char* name : {"Label1", "Label2"}) {
     EXPECT_LE(Form().findChild<QWidget*>(name)->geometry().right(), 105) << name;
   }
-  // On Wayland the compositor places the window.
-  if (!CompositorPlacesWindows()) {
-    EXPECT_EQ(Form().pos(), QPoint(282, 137));
-  }
   EXPECT_EQ(Form().size(), QSize(786 - 8, 419 - 27)) << "the client inside frame and caption";
+}
+
+TEST_F(StartTest, TheWindowOpensAtItsPlaceOnTheScreen) {
+  if (CompositorPlacesWindows()) GTEST_SKIP() << "on Wayland the compositor places the window";
+  EXPECT_EQ(Form().pos(), QPoint(282, 137));
 }
 
 TEST_F(StartTest, TextsColoursAndFont) {
@@ -157,8 +158,8 @@ TEST_F(StartTest, TabRunsMemoButtonGridWhenEnabledEntryBoxes) {
   // Leaving the empty boxes reports them as no numbers.
   const std::vector<ShownBox> shown = TakeBoxes();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].text, "'' is not a valid floating point value.");
-  EXPECT_EQ(shown[1].text, "'' is not a valid integer value.");
+  EXPECT_EQ(shown[0].text, "'\u2068\u2069' is not a valid floating point value.");
+  EXPECT_EQ(shown[1].text, "'\u2068\u2069' is not a valid integer value.");
 
   Calculate("0.9", "10");
   EXPECT_EQ(tabOrder(), (std::vector<QString>{"Button1", "Grid1", "Edit1", "Edit2", "Memo1"}));

@@ -1,7 +1,8 @@
 #pragma once
 
 // One computation, from the typed texts to the picture, on each extended-precision backend. The
-// same source is built twice: once on the x87 core, once on the core's MPFR twin.
+// same source is built twice: once on the program's core, whose arithmetic is MPFR (mpfr_side),
+// once on the core's x87 twin from tests/x87, whose arithmetic is the processor's (x87_side).
 
 #include <array>
 #include <cstdint>

@@ -176,7 +176,7 @@ TEST_F(BeltGraphTest, LabelThatDoesNotConvertEndsTheDrawing) {
     DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
     FAIL() << "no conversion error";
   } catch (const EConvertError& error) {
-    EXPECT_EQ(error.Message(), "'97.5' is not a valid floating point value");
+    EXPECT_EQ(error.Message(), "'\u206897.5\u2069' is not a valid floating point value");
   }
   const QImage& picture = canvas.Image();
   EXPECT_TRUE(

@@ -33,8 +33,10 @@ TEST(Errors, ClassesCarryTheRuntimeMessages) {
   EXPECT_EQ(EOverflow().Message(), "Floating point overflow");
   EXPECT_EQ(EIntOverflow().Message(), "Integer overflow");
   EXPECT_EQ(ERangeError().Message(), "Range check error");
-  EXPECT_EQ(EConvertError::InvalidFloat("").Message(), "'' is not a valid floating point value");
-  EXPECT_EQ(EConvertError::InvalidInteger("x").Message(), "'x' is not a valid integer value");
+  EXPECT_EQ(EConvertError::InvalidFloat("").Message(),
+            "'\u2068\u2069' is not a valid floating point value");
+  EXPECT_EQ(EConvertError::InvalidInteger("x").Message(),
+            "'\u2068x\u2069' is not a valid integer value");
   // Catching by base class is how the window's one handler sees them all.
   EXPECT_THROW(throw EZeroDivide(), EMathError);
   EXPECT_THROW(throw ERangeError(), EIntError);

@@ -71,7 +71,7 @@ TEST(TextToFloat, ConversionErrorQuotesTheTextUnchanged) {
       TextToFloat(text);
       ADD_FAILURE() << "no error for '" << text << "'";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+      EXPECT_EQ(e.Message(), "'\u2068" + text + "\u2069' is not a valid floating point value");
     }
   }
 }
@@ -159,7 +159,8 @@ TEST(TextToInt, RefusesEverythingElse) {
       TextToInt(text);
       ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid integer value");
+      EXPECT_EQ(e.Message(),
+                "'\u2068" + std::string(text) + "\u2069' is not a valid integer value");
     }
   }
 }

@@ -34,7 +34,8 @@ TEST(StringToFloat, FallsBackFromCommaToPoint) {
         StringToFloat(c.text);
         ADD_FAILURE() << "no error";
       } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'" + std::string(c.text) + "' is not a valid floating point value");
+        EXPECT_EQ(e.Message(),
+                  "'\u2068" + std::string(c.text) + "\u2069' is not a valid floating point value");
       }
     }
     EXPECT_EQ(DecimalSeparator(), c.separatorAfter);
@@ -120,6 +121,28 @@ TEST(TakeOverNumberOfData, StoresEvenARefusedCount) {
     EXPECT_EQ(refusal, c.refused ? std::optional(kTooFewDataMessage) : std::nullopt);
   }
   EXPECT_EQ(kTooFewDataMessage, "The number of data should be greater than 4");
+}
+
+TEST(AcceptedNumberOfData, OnlyACountThatWouldBeAcceptedWithoutError) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> count;
+  } cases[] = {
+      {"25", 25},
+      {"  +7", 7},
+      {"5", 5},
+      {"2147483647", 2147483647},
+      {"4", std::nullopt},
+      {"-7", std::nullopt},
+      {"", std::nullopt},
+      {"25 ", std::nullopt},
+      {"5.0", std::nullopt},
+      {"2147483648", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(AcceptedNumberOfData(c.text), c.count);
+  }
 }
 
 TEST(TakeOverNumberOfData, ConversionErrorsStoreNothing) {
