@@ -1,6 +1,7 @@
 #include "app/entry_box.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -85,6 +86,19 @@ EntryBox::~EntryBox() {
 std::string EntryBox::Text() const { return text().toStdString(); }
 
 void EntryBox::focusInEvent(QFocusEvent* event) {
+  TookFocus();
+  QLineEdit::focusInEvent(event);
+}
+
+void EntryBox::dropEvent(QDropEvent* event) {
+  // Qt drops without moving the focus: the box would show a text that no exit ever takes over.
+  // In an inactive window the focus moves without a focus event.
+  setFocus(Qt::MouseFocusReason);
+  if (window()->focusWidget() == this) TookFocus();
+  QLineEdit::dropEvent(event);
+}
+
+void EntryBox::TookFocus() {
   holdsFocus_ = true;
   // A click into an inactive window moves its focus without any focus event; only the native
   // window tells. Its handle exists once the box can take the focus.
@@ -96,7 +110,6 @@ void EntryBox::focusInEvent(QFocusEvent* event) {
       connect(handle, &QWindow::focusObjectChanged, this, &EntryBox::OnWindowFocusObjectChanged);
     }
   }
-  QLineEdit::focusInEvent(event);
 }
 
 void EntryBox::OnFocusChanged(QWidget* from, QWidget* to) {

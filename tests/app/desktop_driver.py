@@ -236,6 +236,13 @@ def type_over(text):
     subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
 
+def paste_over(text):
+    """Pastes the text from the X clipboard over the whole text of the box that has the focus."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True)
+    press("ctrl+a")
+    press("ctrl+v")
+
+
 def has_state(node, state):
     import pyatspi
 

@@ -221,22 +221,6 @@ TEST_F(EntryTest, LeavingABoxWithoutAChangeKeepsTheResults) {
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
-// Another window of the program takes the activation, as the closing window does.
-class OtherWindow {
- public:
-  OtherWindow() {
-    window_.setWindowTitle("another window");
-    window_.show();
-    window_.activateWindow();
-    active_ = WaitForWindowActive(&window_);
-  }
-  bool active() const { return active_; }
-
- private:
-  QWidget window_;
-  bool active_ = false;
-};
-
 TEST_F(EntryTest, EveryWayTheFocusLeavesABoxRunsItsExitOnce) {
   const struct {
     const char* way;

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <optional>
 
@@ -33,6 +37,9 @@ class PasteTest : public WindowTest {
     TypeInto(box, QString());
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
   }
+
+  // A text dragged from elsewhere and dropped on Edit1.
+  void DropOnEdit1(const QString& text);
 
   // The 50 % row of the grid after Calculate, as the limits of these inputs give it.
   static std::vector<QString> FiftyPercentRow(double rSquare, int32_t numberOfData) {
@@ -102,6 +109,39 @@ TEST_F(PasteTest, TheTextBesideThePasteStays) {
   QTest::keyClick(&Edit1(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Edit1().text(), "0.5");
   EXPECT_EQ(Edit1().cursorPosition(), 2);
+}
+
+// A text dropped on a box without the focus is cut as a paste is and taken over when the focus
+// leaves the box, so Calculate shows the limits of what the box shows; also when it was dropped
+// while another window was active.
+TEST_F(PasteTest, ADroppedTextIsCutAndTakenOver) {
+  for (const bool fromAnotherWindow : {false, true}) {
+    SCOPED_TRACE(fromAnotherWindow ? "dropped into the inactive window" : "into the active one");
+    Calculate("0.5", "25");
+    ASSERT_EQ(QApplication::focusWidget(), &Button1());
+    std::optional<OtherWindow> other;
+    if (fromAnotherWindow) {
+      ASSERT_TRUE(other.emplace().active());
+    }
+    DropOnEdit1("1\r\n");
+    EXPECT_EQ(Edit1().text(), "0.51");
+    QTest::mouseClick(&Button1(), Qt::LeftButton);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(GridTextsNow()[1], FiftyPercentRow(0.51, 25));
+  }
+}
+
+void PasteTest::DropOnEdit1(const QString& text) {
+  QMimeData dragged;
+  dragged.setText(text);
+  // Beyond the end of the box's text.
+  const QPointF onTheBox(Edit1().width() - 3, Edit1().height() / 2);
+  QDragEnterEvent enter(onTheBox.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(&Edit1(), &enter);
+  QDropEvent drop(onTheBox, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Edit1(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
 }
 
 // What an input method commits passes the same cut, on every platform.

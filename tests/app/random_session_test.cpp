@@ -1,6 +1,6 @@
-// A random session on the whole program: typing and pasting of every kind into both boxes, Tab
-// and Shift+Tab, clicks on every control of both windows, Enter, Escape and Space, close
-// requests, resizes. After every event it checks what the window promises: every box shows an
+// A random session on the whole program: typing, pasting and dropping of every kind into both
+// boxes, Tab and Shift+Tab, clicks on every control of both windows, Enter, Escape and Space,
+// close requests, resizes. After every event it checks what the window promises: every box shows an
 // allowed text, an edit leaves the reset state, the stored values follow a small model of the
 // take-over rules, the program ends only by Finish or by closing the closing window, and, above
 // all, the limits Calculate shows are those of the numbers the two boxes show, worked out here
@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -399,6 +402,21 @@ class RandomSession {
     }
   }
 
+  // A text dragged from elsewhere and dropped somewhere on a box.
+  void DropOnABox() {
+    EntryBox& box = Edit(Uniform(0, 1));
+    const QString text = RandomText();
+    const QPoint point(Uniform(0, box.width() - 1), Uniform(0, box.height() - 1));
+    trail_.push_back("drop '" + Escaped(text) + "' on " + box.objectName().toStdString() + " at " +
+                     std::to_string(point.x()) + "," + std::to_string(point.y()));
+    QMimeData dragged;
+    dragged.setText(text);
+    QDragEnterEvent enter(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &drop);
+  }
+
   void ClickAnyControl(QWidget* window, const std::string& windowName) {
     std::vector<QWidget*> controls;
     for (QWidget* child : window->findChildren<QWidget*>()) {
@@ -450,6 +468,8 @@ class RandomSession {
         mayEnd_ = true;
         RequestClose(Form2, "the closing window");
       }
+    } else if (kind <= 97) {
+      DropOnABox();
     } else {
       QWidget* window = Form2->isVisible() && Chance(30) ? static_cast<QWidget*>(Form2) : Form1;
       const QSize size(Uniform(100, 1400), Uniform(80, 1000));

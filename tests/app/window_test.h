@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 #include <QString>
 #include <memory>
 #include <ostream>
@@ -41,6 +42,22 @@ bool CompositorPlacesWindows();
 // to give the focus with, so there Qt is told in-process which window is active, as a desktop's
 // compositor would on a click; the focus handling inside the program is then Qt's as anywhere.
 bool WaitForWindowActive(QWidget* window);
+
+// Another window of the program takes the activation, as the closing window does.
+class OtherWindow {
+ public:
+  OtherWindow() {
+    window_.setWindowTitle("another window");
+    window_.show();
+    window_.activateWindow();
+    active_ = WaitForWindowActive(&window_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  QWidget window_;
+  bool active_ = false;
+};
 
 class WindowTest : public testing::Test {
  protected:

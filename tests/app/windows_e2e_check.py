@@ -4,17 +4,20 @@ driven as a user would with the keyboard (xdotool), the results read through the
     windows_e2e_check.py path/to/R-square-calculator-1.7.0-setup.exe [unittest options]
 
 A Wine prefix of its own; the installer runs silently (/S); the program starts from the install
-folder with nothing of the build on its path; its window maps as "R-square calculator"; 0.5 and
-30 typed and Calculate give the grid the Linux program shows; a close request brings up "Close
-calculator"; Finish ends the program with exit code 0; started again, a text that is no number
-brings up Windows' own message box, and the end of the session ends the program with exit code
-0; the silent uninstaller removes every file and registry key the installer wrote.
+folder with nothing of the build on its path; its window maps as "R-square calculator"; 0.5
+pasted as a spreadsheet's cell (with its line end), 30 typed and Calculate give the grid the
+Linux program shows; a close request brings up "Close calculator"; Finish ends the program with
+exit code 0; started again, texts that are no number (typed, and pasted with a right-to-left
+override or Arabic letters) bring up Windows' own message box with the text isolated, and the
+end of the session ends the program with exit code 0; the silent uninstaller removes every file
+and registry key the installer wrote.
 
 With --screenshots FOLDER, the main window after Calculate, the closing window and the error box
 are saved there as PNG files.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -22,8 +25,8 @@ import tempfile
 import time
 import unittest
 
-from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, DesktopTestCase, press,
-                            request_close, shown_windows, type_over)
+from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, DesktopTestCase,
+                            paste_over, press, request_close, shown_windows, type_over)
 
 SETUP = None
 SCREENSHOTS = None
@@ -42,6 +45,15 @@ LINUX_LIMITS = [
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\RSquareCalculator"
 PUBLISHER = "The R-square calculator authors"
 SENTINEL = "nothing copied yet"
+
+
+def traced_text(traced):
+    """A text as Wine's trace writes it, L"..." with \\xNNNN escapes, as the text itself."""
+    body = traced[2:-1] if traced.startswith('L"') and traced.endswith('"') else traced
+    escapes = {"n": "\n", "r": "\r", "t": "\t"}
+    return re.sub(r"\\(x[0-9a-fA-F]{4}|.)",
+                  lambda found: (chr(int(found.group(1)[1:], 16)) if len(found.group(1)) == 5
+                                 else escapes.get(found.group(1), found.group(1))), body)
 
 
 def files_under(folder):
@@ -110,14 +122,15 @@ class WindowsEndToEnd(DesktopTestCase):
             subprocess.run(["import", "-window", str(window),
                             os.path.join(SCREENSHOTS, name)], check=True)
 
-    def check_error_box(self, main, wine_log):
-        """A text that is no number, left by Tab, brings up Windows' own message box, captioned
-        with the program's title and owned by the window; Enter closes it.
+    def check_error_box(self, main, wine_log, tabs, enter, text, kind, screenshot=None):
+        """A text that is no number, entered after `tabs` presses of Tab and left by Tab, brings
+        up Windows' own message box, captioned with the program's title and owned by the window,
+        which shows the text isolated so that the message reads left to right; Enter closes it.
         """
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
-        press("Tab")
-        press("Tab")
-        type_over("abc")
+        for _ in range(tabs):
+            press("Tab")
+        enter(text)
         press("Tab")
         box = self.wait_for(lambda: shown_windows(PROGRAM_NAME), "the error box")[0]
         owner = subprocess.run(["xprop", "-id", str(box), "WM_TRANSIENT_FOR"],
@@ -127,16 +140,18 @@ class WindowsEndToEnd(DesktopTestCase):
 
         def box_text():
             with open(wine_log, encoding="utf-8", errors="replace") as log:
-                return [line.split("MSGBOX_OnInit ", 1)[1].strip() for line in log
+                return [traced_text(line.split("MSGBOX_OnInit ", 1)[1].strip()) for line in log
                         if "MSGBOX_OnInit " in line]
         shown = self.wait_for(box_text, "the message box's text in Wine's trace")
-        self.check(shown == ['L"\'abc\' is not a valid floating point value."'],
-                   "it is Windows' message box, saying %s" % shown)
-        self.screenshot(box, "windows-error-box.png")
+        expected = "'\u2068%s\u2069' is not a valid %s value." % (text, kind)
+        self.check(shown == [expected], "it is Windows' message box, saying %a" % shown)
+        if screenshot:
+            self.screenshot(box, screenshot)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
         press("Return")
         self.wait_for(lambda: not shown_windows(PROGRAM_NAME), "the error box closed")
         self.check(bool(shown_windows(MAIN_TITLE)), "Enter closes the box; the window stays")
+        open(wine_log, "w").close()
 
     def test_install_use_and_uninstall(self):
         # 1. The silent install, and what it leaves for Apps & features and the Start menu.
@@ -172,7 +187,8 @@ class WindowsEndToEnd(DesktopTestCase):
         #    focus until there are results), then the boxes.
         press("Tab")
         press("Tab")
-        type_over("0.5")
+        # A cell copied from a spreadsheet: the number and a line end.
+        paste_over("0.5\r\n")
         press("Tab")
         type_over("30")
         for key in ("Tab", "Tab", "space", "Tab", "ctrl+a"):
@@ -207,7 +223,14 @@ class WindowsEndToEnd(DesktopTestCase):
                 ["wine", location + "\\R-square.exe"], cwd=self.prefix, stdout=log, stderr=log,
                 env=dict(self.environment, WINEDEBUG="-all,trace+msgbox"))
         main = self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)[0]
-        self.check_error_box(main, wine_log)
+        # From the memo to the R-square box; the Tab out of it leaves the focus in the count's
+        # box, the next one in the memo. Pasted texts that would turn the message around without
+        # the isolation: a right-to-left override, Arabic letters.
+        self.check_error_box(main, wine_log, 2, type_over, "abc", "floating point",
+                             "windows-error-box.png")
+        self.check_error_box(main, wine_log, 0, paste_over, "0.5 \u202eabc", "integer")
+        self.check_error_box(main, wine_log, 2, paste_over, "\u0646\u0635\u0641 0.5",
+                             "floating point")
         subprocess.run(["wine", "wineboot", "--end-session"], env=self.environment, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
