@@ -43,7 +43,8 @@ PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check
 
 step "Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
-ASAN_OPTIONS="detect_leaks=1" \
+# Half the random session's events: the sanitizers slow it down about twice.
+RSQ_MONKEY_EVENTS=5000 ASAN_OPTIONS="detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE wayland

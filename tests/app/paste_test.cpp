@@ -22,15 +22,11 @@ namespace {
 
 using EntryTest = WindowTest;
 
+const char* const kNoClipboard =
+    "a Wayland clipboard belongs to a seat, and the headless compositor has none";
+
 class PasteTest : public WindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    if (CompositorPlacesWindows()) {
-      GTEST_SKIP() << "a Wayland clipboard belongs to a seat, and the headless compositor has none";
-    }
-  }
-
   // Ctrl+V over the box's whole text, the focus left in the box.
   void Paste(EntryBox& box, const QString& text) {
     QApplication::clipboard()->setText(text);
@@ -56,6 +52,7 @@ QString LongPaste() {
 }
 
 TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
+  if (CompositorPlacesWindows()) GTEST_SKIP() << kNoClipboard;
   const struct {
     int box;
     char separator;
@@ -102,6 +99,7 @@ TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
 
 // The text around the cursor stays: only the pasted text is cut at its line break.
 TEST_F(PasteTest, TheTextBesideThePasteStays) {
+  if (CompositorPlacesWindows()) GTEST_SKIP() << kNoClipboard;
   Paste(Edit1(), "05");
   QTest::keyClick(&Edit1(), Qt::Key_Home);
   QTest::keyClick(&Edit1(), Qt::Key_Right);
