@@ -48,11 +48,12 @@ SENTINEL = "nothing copied yet"
 
 
 def traced_text(traced):
-    """A text as Wine's trace writes it, L"..." with \\xNNNN escapes, as the text itself."""
+    """A text as Wine's trace writes it, L"..." with a backslash and four hex digits for each
+    character beyond ASCII, as the text itself."""
     body = traced[2:-1] if traced.startswith('L"') and traced.endswith('"') else traced
     escapes = {"n": "\n", "r": "\r", "t": "\t"}
-    return re.sub(r"\\(x[0-9a-fA-F]{4}|.)",
-                  lambda found: (chr(int(found.group(1)[1:], 16)) if len(found.group(1)) == 5
+    return re.sub(r"\\([0-9a-fA-F]{4}|.)",
+                  lambda found: (chr(int(found.group(1), 16)) if len(found.group(1)) == 4
                                  else escapes.get(found.group(1), found.group(1))), body)
 
 
@@ -228,9 +229,10 @@ class WindowsEndToEnd(DesktopTestCase):
         # the isolation: a right-to-left override, Arabic letters.
         self.check_error_box(main, wine_log, 2, type_over, "abc", "floating point",
                              "windows-error-box.png")
-        self.check_error_box(main, wine_log, 0, paste_over, "0.5 \u202eabc", "integer")
+        self.check_error_box(main, wine_log, 0, paste_over, "0.5 \u202eabc", "integer",
+                             "windows-error-box-override.png")
         self.check_error_box(main, wine_log, 2, paste_over, "\u0646\u0635\u0641 0.5",
-                             "floating point")
+                             "floating point", "windows-error-box-arabic.png")
         subprocess.run(["wine", "wineboot", "--end-session"], env=self.environment, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
