@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -17,7 +17,6 @@
 #include "support/window_driver.h"
 
 class QLineEdit;
-class QWidget;
 class QPushButton;
 
 // Readable QStrings in failure messages.
