@@ -3,10 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -33,9 +30,6 @@ class PasteTest : public WindowTest {
     TypeInto(box, QString());
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
   }
-
-  // A text dragged from elsewhere and dropped on Edit1.
-  void DropOnEdit1(const QString& text);
 
   // The 50 % row of the grid after Calculate, as the limits of these inputs give it.
   static std::vector<QString> FiftyPercentRow(double rSquare, int32_t numberOfData) {
@@ -121,25 +115,14 @@ TEST_F(PasteTest, ADroppedTextIsCutAndTakenOver) {
     if (fromAnotherWindow) {
       ASSERT_TRUE(other.emplace().active());
     }
-    DropOnEdit1("1\r\n");
+    // Beyond the end of the box's text.
+    EXPECT_TRUE(testing_support::DropText(
+        Edit1(), QPoint(Edit1().width() - 3, Edit1().height() / 2), "1\r\n"));
     EXPECT_EQ(Edit1().text(), "0.51");
     QTest::mouseClick(&Button1(), Qt::LeftButton);
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(GridTextsNow()[1], FiftyPercentRow(0.51, 25));
   }
-}
-
-void PasteTest::DropOnEdit1(const QString& text) {
-  QMimeData dragged;
-  dragged.setText(text);
-  // Beyond the end of the box's text.
-  const QPointF onTheBox(Edit1().width() - 3, Edit1().height() / 2);
-  QDragEnterEvent enter(onTheBox.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton,
-                        Qt::NoModifier);
-  QApplication::sendEvent(&Edit1(), &enter);
-  QDropEvent drop(onTheBox, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&Edit1(), &drop);
-  EXPECT_TRUE(drop.isAccepted());
 }
 
 // What an input method commits passes the same cut, on every platform.

@@ -13,9 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -409,12 +406,7 @@ class RandomSession {
     const QPoint point(Uniform(0, box.width() - 1), Uniform(0, box.height() - 1));
     trail_.push_back("drop '" + Escaped(text) + "' on " + box.objectName().toStdString() + " at " +
                      std::to_string(point.x()) + "," + std::to_string(point.y()));
-    QMimeData dragged;
-    dragged.setText(text);
-    QDragEnterEvent enter(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&box, &enter);
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&box, &drop);
+    testing_support::DropText(box, point, text);
   }
 
   void ClickAnyControl(QWidget* window, const std::string& windowName) {

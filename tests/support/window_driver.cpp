@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -43,6 +46,16 @@ GridTexts GridTextsOf(const app::ResultsGrid& grid) {
     }
   }
   return texts;
+}
+
+bool DropText(QWidget& target, QPoint at, const QString& text) {
+  QMimeData dragged;
+  dragged.setText(text);
+  QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &drop);
+  return drop.isAccepted();
 }
 
 }  // namespace rsq::testing_support

@@ -39,4 +39,7 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 GridTexts GridTextsOf(const app::ResultsGrid& grid);
 
+// A text dragged from elsewhere and dropped at a point of the widget; whether it took the drop.
+bool DropText(QWidget& target, QPoint at, const QString& text);
+
 }  // namespace rsq::testing_support
