@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/build_info.h"
+#include "app/frame_race.h"
 #include "app/session_end_watcher.h"
 #include "app/window_common.h"
 
@@ -19,6 +20,8 @@ TApplication::TApplication() {
 
 TApplication::~TApplication() {
   while (!forms_.empty()) {
+    // Destroying a window that is still shown hides it as well.
+    WaitBeforeHiding(forms_.back().window.get());
     forms_.back().window.reset();
     forms_.back().clearVariable();
     forms_.pop_back();

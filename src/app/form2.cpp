@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/colours.h"
 #include "app/form1.h"
+#include "app/frame_race.h"
 #include "app/handlers.h"
 #include "app/window_common.h"
 #include "program_info.h"
@@ -123,7 +124,9 @@ void TForm2::FormCreate(QObject* /*Sender*/) {
 
 void TForm2::EndProgram() {
   // Both windows go at once; the event loop ends once this handler has returned.
+  WaitBeforeHiding(Form2);
   Form2->hide();
+  WaitBeforeHiding(Form1);
   Form1->hide();
   TApplication::Terminate();
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "app/frame_race.h"
 #include "app/platform.h"
 #include "qt_text.h"
 #include "runtime/errors.h"
@@ -30,6 +31,12 @@ class CentredMessageBox : public QMessageBox {
   }
 
  protected:
+  // Every way the box closes (its button, Enter, Escape, the title bar) ends in this hide.
+  void setVisible(bool visible) override {
+    if (!visible && isVisible()) WaitBeforeHiding(this);
+    QMessageBox::setVisible(visible);
+  }
+
   void showEvent(QShowEvent* event) override {
     // The base class settles the size here; only then can the box be centred.
     QMessageBox::showEvent(event);
@@ -73,6 +80,8 @@ void RunCloseHandler(QWidget& window, QCloseEvent& event,
   if (Action == caNone) {
     event.ignore();
   } else {
+    // Qt hides the window once this returns.
+    WaitBeforeHiding(&window);
     event.accept();
   }
 }

@@ -51,6 +51,7 @@ void ModalBoxWatcher::Poll() {
     current_ = modal;
     triesOnCurrent_ = 0;
     shown_.push_back(Describe(modal));
+    ++shownInAll_;
   }
   if (++triesOnCurrent_ <= kKeyTries) {
     QTest::keyClick(modal, closingKey_);

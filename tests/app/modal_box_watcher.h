@@ -32,6 +32,8 @@ class ModalBoxWatcher {
   void CloseWith(Qt::Key key) { closingKey_ = key; }
   // The boxes shown since the last call, in order.
   std::vector<ShownBox> Take();
+  // Every box seen since the watcher was made.
+  long ShownInAll() const { return shownInAll_; }
 
  private:
   void Poll();
@@ -41,6 +43,7 @@ class ModalBoxWatcher {
   std::vector<ShownBox> shown_;
   QWidget* current_ = nullptr;
   int triesOnCurrent_ = 0;
+  long shownInAll_ = 0;
 };
 
 }  // namespace rsq::app::uitest

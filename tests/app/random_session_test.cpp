@@ -158,8 +158,10 @@ class RandomSession {
       if (::testing::Test::HasFailure()) break;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("random session: %ld events in %.1f s, %.0f events per second, %d program runs\n",
-                events_, seconds, static_cast<double>(events_) / seconds, runs_);
+    std::printf(
+        "random session: %ld events in %.1f s, %.0f events per second, %d program runs, "
+        "%ld message boxes\n",
+        events_, seconds, static_cast<double>(events_) / seconds, runs_, boxes_.ShownInAll());
     program_.reset();
     boxes_.Take();
   }
@@ -351,7 +353,7 @@ class RandomSession {
 
   static void Activate(QWidget* window) {
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window comes up active";
+    EXPECT_TRUE(uitest::WaitForWindowActive(window)) << "the window comes up active";
   }
 
   // A click as the window system delivers it: the window it lands in becomes active.
