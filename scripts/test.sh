@@ -34,7 +34,8 @@ rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_TESTS=ON -
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE wayland
 
 step "The window and lifecycle tests again, natively on Wayland (headless Weston)"
-ctest --test-dir build/release --output-on-failure -L wayland
+# Side by side: both spend most of their time waiting out frames (src/app/frame_race.h).
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L wayland
 
 step "The Debian package from the release build, checked without installing it"
 cmake --build build/release --target package
