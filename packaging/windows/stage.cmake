@@ -1,5 +1,5 @@
 # Copies the program and everything it loads into STAGE, stripped, and writes LIST: the NSIS
-# lines that install each file and remove it again.
+# lines that install each file, remove it again, and name it to a macro (ForEachFile).
 #   cmake -DEXECUTABLE=... -DSTAGE=... -DDEPS=... "-DRUNTIME_DIRS=a;b" -DLICENSE=... -DSTRIP=...
 #         -DLIST=... -P stage.cmake
 file(REMOVE_RECURSE ${STAGE})
@@ -22,6 +22,8 @@ endforeach()
 
 set(install_lines "")
 set(remove_lines "")
+set(each_lines "")
+set(folders "")
 foreach(entry IN LISTS files)
   list(GET entry 0 name)
   list(GET entry 1 source)
@@ -31,11 +33,13 @@ foreach(entry IN LISTS files)
   string(REPLACE "/" "\\" windows_name "${name}")
   if(folder)
     string(APPEND install_lines "SetOutPath \"$INSTDIR\\${folder}\"\n")
+    list(APPEND folders ${folder})
   else()
     string(APPEND install_lines "SetOutPath \"$INSTDIR\"\n")
   endif()
   string(APPEND install_lines "File \"stage\\${windows_name}\"\n")
   string(APPEND remove_lines "Delete \"$INSTDIR\\${windows_name}\"\n")
+  string(APPEND each_lines "!insertmacro \${MACRO} \"${windows_name}\"\n")
 endforeach()
 # The licence with Windows line ends, for Notepad.
 file(READ ${LICENSE} licence)
@@ -43,7 +47,15 @@ string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${STAGE}/LICENSE.txt "${licence}")
 string(APPEND install_lines "SetOutPath \"$INSTDIR\"\nFile \"stage\\LICENSE.txt\"\n")
 string(APPEND remove_lines "Delete \"$INSTDIR\\LICENSE.txt\"\n")
+string(APPEND each_lines "!insertmacro \${MACRO} \"LICENSE.txt\"\n")
+# The installer's own folders go once empty; a file the user put there keeps its folder.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)  # a subfolder before its parent
+foreach(folder IN LISTS folders)
+  string(REPLACE "/" "\\" windows_folder "${folder}")
+  string(APPEND remove_lines "RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
 
 file(WRITE ${LIST} "!macro InstallFiles\n${install_lines}!macroend\n"
-                   "!macro RemoveFiles\n${remove_lines}"
-                   "RMDir \"$INSTDIR\\platforms\"\nRMDir \"$INSTDIR\\styles\"\n!macroend\n")
+                   "!macro RemoveFiles\n${remove_lines}!macroend\n"
+                   "!macro ForEachFile MACRO\n${each_lines}!macroend\n")

@@ -3,14 +3,21 @@ driven as a user would with the keyboard (xdotool), the results read through the
 
     windows_e2e_check.py path/to/R-square-calculator-1.7.0-setup.exe [unittest options]
 
-A Wine prefix of its own; the installer runs silently (/S); the program starts from the install
-folder with nothing of the build on its path; its window maps as "R-square calculator"; 0.5
-pasted as a spreadsheet's cell (with its line end), 30 typed and Calculate give the grid the
+A Wine prefix of its own, for a user whose name, and so the profile path the program installs
+into, holds letters beyond ASCII. The installer runs silently (/S); the program starts from the
+install folder with nothing of the build on its path; its window maps as "R-square calculator";
+0.5 pasted as a spreadsheet's cell (with its line end), 30 typed and Calculate give the grid the
 Linux program shows; a close request brings up "Close calculator"; Finish ends the program with
 exit code 0; started again, texts that are no number (typed, and pasted with a right-to-left
 override or Arabic letters) bring up Windows' own message box with the text isolated, and the
-end of the session ends the program with exit code 0; the silent uninstaller removes every file
-and registry key the installer wrote.
+end of the session ends the program with exit code 0.
+
+While the program runs, neither the installer nor the uninstaller changes anything: run
+silently they end with exit code 2, and interactively they ask the user to close the program
+(Retry / Cancel). An install into a second folder moves the installation there: the first
+folder keeps only what the user put into it, the next install offers the new folder. The
+uninstaller, started while the program runs and answered with Retry once it is closed, removes
+every file and registry key the installer wrote.
 
 With --screenshots FOLDER, the main window after Calculate, the closing window and the error box
 are saved there as PNG files.
@@ -19,6 +26,7 @@ are saved there as PNG files.
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -42,7 +50,14 @@ LINUX_LIMITS = [
     ["0.135", "0.775"],
     ["0.059", "0.824"],
 ]
-UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\RSquareCalculator"
+# The user the prefix is made for: Wine names the profile folder after $USER at its start.
+USER = "Jürgen Søren 李"
+DEFAULT_FOLDER = r"C:\users\%s\AppData\Local\Programs\R-square calculator" % USER
+SECOND_FOLDER = r"C:\Apps\R-square calculator"
+UNINSTALL_KEYS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+KEY = "RSquareCalculator"
+SETUP_CAPTION = "R-square calculator Setup"
+UNINSTALL_CAPTION = "R-square calculator Uninstall"
 PUBLISHER = "The R-square calculator authors"
 SENTINEL = "nothing copied yet"
 
@@ -64,17 +79,56 @@ def files_under(folder):
     return found
 
 
+def registry_export(text):
+    """{key: {name: value}} of a .reg file as `reg export` writes it: its strings and DWORDs."""
+    keys = {}
+    values = None
+    for line in text.splitlines():
+        if line.startswith("[") and line.endswith("]"):
+            values = keys.setdefault(line[1:-1], {})
+            continue
+        found = re.match(r'"((?:[^"\\]|\\.)*)"=(?:"((?:[^"\\]|\\.)*)"|dword:([0-9a-f]{8}))$', line)
+        if values is not None and found:
+            name = re.sub(r"\\(.)", r"\1", found.group(1))
+            values[name] = (re.sub(r"\\(.)", r"\1", found.group(2)) if found.group(2) is not None
+                            else int(found.group(3), 16))
+    return keys
+
+
+def transient_for(window):
+    owner = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"],
+                           capture_output=True, text=True).stdout
+    return int(owner.split()[-1], 16) if "window id" in owner else None
+
+
+def message_boxes(caption):
+    """NSIS's message boxes: windows of the installer's caption owned by its wizard."""
+    return [window for window in shown_windows(caption) if transient_for(window)]
+
+
+def wizard(caption, page=""):
+    """The installer's or the uninstaller's own window, captioned "CAPTION: PAGE"."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^%s: %s" % (caption, page)], capture_output=True,
+                           text=True)
+    return [int(line) for line in found.stdout.split()]
+
+
 class WindowsEndToEnd(DesktopTestCase):
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         cls.prefix = tempfile.mkdtemp(prefix="rsq-wine-")
+        # Files the test writes for Wine, outside the prefix's drive C.
+        cls.scratch = tempfile.mkdtemp(prefix="rsq-wine-scratch-")
         # Nothing of the build reaches the program: no WINEPATH, no QT_* passed on.
         cls.environment = {name: value for name, value in os.environ.items()
-                           if not name.startswith(("WINE", "QT_"))}
+                           if not name.startswith(("WINE", "QT_", "LC_"))}
+        # Wine reads file names, arguments and variables from Linux in the locale's character
+        # set: UTF-8, for the user's name.
         cls.environment.update(WINEPREFIX=cls.prefix, WINEDEBUG="-all",
-                               WINEDLLOVERRIDES="mscoree,mshtml=")
+                               WINEDLLOVERRIDES="mscoree,mshtml=", USER=USER, LANG="C.UTF-8")
         cls.wine(["wineboot", "--init"])
         # Wine has neither Arial (the graph's face) nor MS Sans Serif (the windows'): Liberation
         # Sans, which has Arial's metrics, stands in for both, by Wine's own font replacement.
@@ -87,26 +141,78 @@ class WindowsEndToEnd(DesktopTestCase):
     def tearDownClass(cls):
         subprocess.run(["wineserver", "--kill"], env=cls.environment)
         shutil.rmtree(cls.prefix, ignore_errors=True)
+        shutil.rmtree(cls.scratch, ignore_errors=True)
         super().tearDownClass()
 
     @classmethod
     def wine(cls, command, **options):
         """Runs a Wine command to its end and waits until the prefix is idle."""
-        result = subprocess.run(command, env=cls.environment, capture_output=True, text=True,
-                                timeout=300, **options)
+        result = cls.run_wine(command, **options)
         subprocess.run(["wineserver", "--wait"], env=cls.environment, timeout=300)
         return result
 
-    def registry_value(self, name):
-        found = self.wine(["wine", "reg", "query", UNINSTALL_KEY, "/v", name])
-        for line in found.stdout.splitlines():
-            parts = line.split(None, 2)
-            if len(parts) == 3 and parts[0] == name:
-                return parts[2].strip()
-        return None
+    @classmethod
+    def run_wine(cls, command, **options):
+        """Runs a Wine command to its end, with the programs it left running."""
+        return subprocess.run(command, env=options.pop("env", cls.environment),
+                              capture_output=True, text=True, timeout=300, **options)
+
+    def uninstall_entries(self):
+        """The user's uninstall entries (Apps & features), by key, read losslessly."""
+        export = os.path.join(self.scratch, "uninstall.reg")
+        if self.run_wine(["wine", "reg", "export", UNINSTALL_KEYS, "Z:" + export,
+                          "/y"]).returncode != 0:
+            return {}
+        with open(export, encoding="utf-16") as exported:
+            keys = registry_export(exported.read())
+        above = UNINSTALL_KEYS.replace("HKCU", "HKEY_CURRENT_USER") + "\\"
+        return {key[len(above):]: values for key, values in keys.items()
+                if key.startswith(above) and "\\" not in key[len(above):]}
+
+    def entry(self):
+        return self.uninstall_entries().get(KEY)
 
     def unix_path(self, windows_path):
-        return self.wine(["winepath", "-u", windows_path]).stdout.strip()
+        return self.run_wine(["winepath", "-u", windows_path]).stdout.strip()
+
+    def shortcut(self):
+        return self.unix_path(r"C:\users\%s\AppData\Roaming\Microsoft\Windows\Start Menu"
+                              r"\Programs\R-square calculator.lnk" % USER)
+
+    def state(self, folder):
+        """Everything the installer and the uninstaller change: the folder's files with their
+        sizes and times, the uninstall entries, and the Start-menu shortcut."""
+        files = {}
+        for root, _, names in os.walk(self.unix_path(folder)):
+            for name in names:
+                status = os.stat(os.path.join(root, name))
+                files[os.path.join(root, name)] = (status.st_size, status.st_mtime_ns)
+        shortcut = self.shortcut()
+        if os.path.exists(shortcut):
+            with open(shortcut, "rb") as link:
+                shortcut = link.read()
+        else:
+            shortcut = None
+        return files, self.uninstall_entries(), shortcut
+
+    def shortcut_works_in(self, folder):
+        """Whether the Start-menu shortcut starts its program in the folder: the link's working
+        folder, a UTF-16 string after its length (Wine counts a closing null too, and writes the
+        target's own path in the ANSI code page only, which has no room for the user's name)."""
+        with open(self.shortcut(), "rb") as link:
+            data = link.read()
+        return any(struct.pack("<H", length) + folder.encode("utf-16-le") in data
+                   for length in (len(folder), len(folder) + 1))
+
+    def run_command_line(self, line, **variables):
+        """Runs a Windows command line as written, through cmd, to its end: Wine would quote an
+        argument with spaces, and NSIS takes /D= and _?= only unquoted. The paths come in
+        variables, which Wine passes on whatever their letters."""
+        batch = os.path.join(self.scratch, "command.bat")
+        with open(batch, "w") as commands:
+            commands.write("@%s\r\n@exit /b %%errorlevel%%\r\n" % line)
+        return self.run_wine(["wine", "cmd", "/c", "Z:" + batch],
+                             env=dict(self.environment, **variables))
 
     def clipboard(self):
         found = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
@@ -123,6 +229,45 @@ class WindowsEndToEnd(DesktopTestCase):
             subprocess.run(["import", "-window", str(window),
                             os.path.join(SCREENSHOTS, name)], check=True)
 
+    def start(self, folder, **options):
+        """The program started from its folder, elsewhere, and its main window once mapped."""
+        options.setdefault("stdout", subprocess.DEVNULL)
+        options.setdefault("stderr", subprocess.DEVNULL)
+        program = subprocess.Popen(["wine", folder + "\\R-square.exe"],
+                                   env=options.pop("env", self.environment), cwd=self.scratch,
+                                   **options)
+        main = self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)[0]
+        return program, main
+
+    def finish(self, program, main, screenshot=None):
+        """A close request brings up the closing window; Finish ends the program."""
+        request_close(main)
+        closing = self.wait_for(lambda: shown_windows(CLOSING_TITLE),
+                                "the window " + CLOSING_TITLE)[0]
+        if screenshot:
+            self.screenshot(closing, screenshot)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(closing)], check=True)
+        press("Tab")  # from the memo to Finish
+        press("space")
+        return program.wait(timeout=max(1, self.deadline - time.monotonic()))
+
+    def traced_boxes(self, wine_log):
+        """The texts of the message boxes in Wine's trace."""
+        with open(wine_log, encoding="utf-8", errors="replace") as log:
+            return [traced_text(line.split("MSGBOX_OnInit ", 1)[1].strip()) for line in log
+                    if "MSGBOX_OnInit " in line]
+
+    def asks_to_close(self, caption, wine_log, doing):
+        """The box that asks the user to close the program: its text, and the box."""
+        box = self.wait_for(lambda: message_boxes(caption), "the box " + caption)[0]
+        text = self.wait_for(lambda: self.traced_boxes(wine_log), "the box's text")[-1]
+        print("the box %s says: %s" % (caption, " ".join(text.split())), flush=True)
+        self.check("R-square calculator is running" in text and "cannot be %s" % doing in text
+                   and "Close R-square calculator, then choose Retry" in text
+                   and "Cancel" in text and "nothing changed" in text,
+                   "%s asks to close R-square calculator, then Retry, or Cancel" % caption)
+        return box
+
     def check_error_box(self, main, wine_log, tabs, enter, text, kind, screenshot=None):
         """A text that is no number, entered after `tabs` presses of Tab and left by Tab, brings
         up Windows' own message box, captioned with the program's title and owned by the window,
@@ -134,16 +279,10 @@ class WindowsEndToEnd(DesktopTestCase):
         enter(text)
         press("Tab")
         box = self.wait_for(lambda: shown_windows(PROGRAM_NAME), "the error box")[0]
-        owner = subprocess.run(["xprop", "-id", str(box), "WM_TRANSIENT_FOR"],
-                               capture_output=True, text=True).stdout
-        self.check(owner.split()[-1] == hex(main), "the box %s is owned by the window: %s"
-                   % (PROGRAM_NAME, owner.strip()))
-
-        def box_text():
-            with open(wine_log, encoding="utf-8", errors="replace") as log:
-                return [traced_text(line.split("MSGBOX_OnInit ", 1)[1].strip()) for line in log
-                        if "MSGBOX_OnInit " in line]
-        shown = self.wait_for(box_text, "the message box's text in Wine's trace")
+        self.check(transient_for(box) == main, "the box %s is owned by the window %s"
+                   % (PROGRAM_NAME, hex(main)))
+        shown = self.wait_for(lambda: self.traced_boxes(wine_log),
+                              "the message box's text in Wine's trace")
         expected = "'\u2068%s\u2069' is not a valid %s value." % (text, kind)
         self.check(shown == [expected], "it is Windows' message box, saying %a" % shown)
         if screenshot:
@@ -155,33 +294,42 @@ class WindowsEndToEnd(DesktopTestCase):
         open(wine_log, "w").close()
 
     def test_install_use_and_uninstall(self):
-        # 1. The silent install, and what it leaves for Apps & features and the Start menu.
+        # 1. The silent install, for a user whose profile path holds letters beyond ASCII, and
+        #    what it leaves for Apps & features and the Start menu.
         installed = self.wine(["wine", SETUP, "/S"])
         self.check(installed.returncode == 0, "the installer exits with 0")
-        self.check(self.registry_value("DisplayName") == "R-square calculator",
+        entry = self.entry() or {}
+        self.check(entry.get("DisplayName") == "R-square calculator",
                    "listed as R-square calculator")
-        self.check(self.registry_value("DisplayVersion") == "1.7.0", "its version 1.7.0")
-        self.check(self.registry_value("Publisher") == PUBLISHER, "its publisher")
-        size = self.registry_value("EstimatedSize")
-        self.check(size is not None and int(size.split()[-1], 16) > 1000,
-                   "its size in KB: %s" % size)
-        location = self.registry_value("InstallLocation")
+        self.check(entry.get("DisplayVersion") == "1.7.0", "its version 1.7.0")
+        self.check(entry.get("Publisher") == PUBLISHER, "its publisher")
+        size = entry.get("EstimatedSize")
+        self.check(isinstance(size, int) and size > 1000, "its size in KB: %s" % size)
+        location = entry.get("InstallLocation")
+        self.check(location == DEFAULT_FOLDER,
+                   "installed for the user %s into %s" % (USER, location))
         folder = self.unix_path(location)
-        print("installed into", location, "=", folder, flush=True)
         self.check(os.path.isfile(os.path.join(folder, "R-square.exe")), "R-square.exe installed")
         self.check(os.path.isfile(os.path.join(folder, "platforms", "qwindows.dll")),
                    "the windows platform installed")
-        start_menu = self.unix_path(r"C:\users\%s\AppData\Roaming\Microsoft\Windows\Start Menu"
-                                    r"\Programs" % os.environ.get("USER", "root"))
-        self.check(os.path.isfile(os.path.join(start_menu, "R-square calculator.lnk")),
-                   "the Start-menu shortcut R-square calculator")
+        installed_files = files_under(folder)
+        self.check(os.path.isfile(self.shortcut()) and self.shortcut_works_in(location),
+                   "the Start-menu shortcut R-square calculator, in that folder")
 
-        # 2. The program from its install folder, started elsewhere.
-        program = subprocess.Popen(
-            ["wine", location + "\\R-square.exe"], env=self.environment, cwd=self.prefix,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        main = self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)[0]
+        # 2. The program from its install folder, started elsewhere. Wine's trace of the DLLs it
+        #    loads shows its manifest at work: the common controls 6 from the side-by-side store,
+        #    where without the manifest system32's version 5 comes.
+        loaded = os.path.join(self.scratch, "loaded.log")
+        with open(loaded, "w", encoding="utf-8") as log:
+            program, main = self.start(location, stdout=log, stderr=log,
+                                       env=dict(self.environment, WINEDEBUG="-all,+loaddll"))
         print("its window maps as", MAIN_TITLE, flush=True)
+        with open(loaded, encoding="utf-8", errors="replace") as log:
+            controls = [traced_text(line.split("Loaded ", 1)[1].split(" at ")[0]) for line in log
+                        if "Loaded " in line and "comctl32.dll" in line.lower()]
+        self.check(len(controls) == 1 and "\\winsxs\\amd64_microsoft.windows.common-controls_"
+                   "6595b64144ccf1df_6." in controls[0].lower(),
+                   "its manifest brings in the common controls 6: %s" % controls)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
 
         # 3. The memo has the focus; the tab order runs on to Calculate, the grid (which takes no
@@ -204,26 +352,17 @@ class WindowsEndToEnd(DesktopTestCase):
         self.screenshot(main, "windows-main-window.png")
 
         # 4. A close request brings up the closing window; Finish ends the program with 0.
-        request_close(main)
-        closing = self.wait_for(lambda: shown_windows(CLOSING_TITLE),
-                                "the window " + CLOSING_TITLE)[0]
-        print("a close request brings up", CLOSING_TITLE, flush=True)
-        self.screenshot(closing, "windows-closing-window.png")
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(closing)], check=True)
-        press("Tab")  # from the memo to Finish
-        press("space")
-        self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
-                   "Finish ends the program with exit code 0")
+        self.check(self.finish(program, main, "windows-closing-window.png") == 0,
+                   "a close request brings up %s; Finish ends the program with exit code 0"
+                   % CLOSING_TITLE)
 
         # 5. Started again, the end of the session (WM_QUERYENDSESSION, then WM_ENDSESSION to
         #    every window, as wineboot sends them at log-off) ends it at once with exit code 0.
         # Wine's own trace of its message box gives the box's text.
-        wine_log = os.path.join(self.prefix, "wine.log")
+        wine_log = os.path.join(self.scratch, "wine.log")
         with open(wine_log, "w", encoding="utf-8") as log:
-            program = subprocess.Popen(
-                ["wine", location + "\\R-square.exe"], cwd=self.prefix, stdout=log, stderr=log,
-                env=dict(self.environment, WINEDEBUG="-all,trace+msgbox"))
-        main = self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window " + MAIN_TITLE)[0]
+            program, main = self.start(location, stdout=log, stderr=log,
+                                       env=dict(self.environment, WINEDEBUG="-all,trace+msgbox"))
         # From the memo to the R-square box; the Tab out of it leaves the focus in the count's
         # box, the next one in the memo. Pasted texts that would turn the message around without
         # the isolation: a right-to-left override, Arabic letters.
@@ -238,12 +377,112 @@ class WindowsEndToEnd(DesktopTestCase):
         self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
                    "the end of the session ends the program with exit code 0")
 
-        # 6. The silent uninstall leaves nothing behind.
-        self.wine(["wine", location + "\\uninstall.exe", "/S"])
-        self.wait_for(lambda: not os.path.exists(folder), "the install folder removed")
-        self.check(self.registry_value("DisplayName") is None, "the uninstall entry removed")
-        left = files_under(os.path.join(self.prefix, "drive_c")) - self.files_before
-        self.check(not left, "no file left behind: %s" % sorted(left))
+        # 6. While the program runs, neither the installer nor the uninstaller changes anything.
+        program, main = self.start(location)
+        before = self.state(location)
+        installed = self.run_wine(["wine", SETUP, "/S"])
+        self.check(installed.returncode == 2 and self.state(location) == before,
+                   "a silent install while the program runs exits with %d and changes nothing"
+                   % installed.returncode)
+
+        # Interactively, the installer asks the user to close the program; Cancel stops it.
+        traced = dict(self.environment, WINEDEBUG="-all,trace+msgbox")
+        with open(wine_log, "w", encoding="utf-8") as log:
+            setup = subprocess.Popen(["wine", SETUP], env=traced, stdout=log, stderr=log)
+        page = self.wait_for(lambda: wizard(SETUP_CAPTION), "the installer's folder page")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(page)], check=True)
+        press("Return")  # Install
+        box = self.asks_to_close(SETUP_CAPTION, wine_log, "updated")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
+        press("Escape")  # Cancel
+        code = setup.wait(timeout=max(1, self.deadline - time.monotonic()))
+        self.check(code == 2 and self.state(location) == before,
+                   "Cancel ends the installer with %d and nothing changed" % code)
+
+        # The silent uninstall as Apps & features starts it: uninstall.exe hands the work to a
+        # copy of itself in %TEMP% and ends at once (NSIS's way), so its own exit code tells
+        # nothing. The copy writes to the same standard error: reading that to its end waits for
+        # the copy too, and Wine's trace of the DLLs loaded shows the copy's System plugin.
+        quiet = entry.get("QuietUninstallString", "")
+        self.check(quiet == '"%s\\uninstall.exe" /S' % location,
+                   "the quiet uninstall command: %s" % quiet)
+        launched = self.run_wine(["wine", quiet.split('"')[1], "/S"],
+                                 env=dict(self.environment, WINEDEBUG="-all,+loaddll"))
+        copy_ran = re.search(r'Loaded L".*\\\\~nsu[^"]*"', launched.stderr) and re.search(
+            r'Loaded L".*\\\\System\.dll"', launched.stderr)
+        self.check(bool(copy_ran) and self.state(location) == before,
+                   "a silent uninstall while the program runs changes nothing (uninstall.exe "
+                   "exits with %d; its copy ran to its end)" % launched.returncode)
+        # The copy's own command (the uninstaller in place, as NSIS runs it): its exit code.
+        refused = self.run_command_line('"%RSQ_FOLDER%\\uninstall.exe" /S _?=%RSQ_FOLDER%',
+                                        RSQ_FOLDER=location)
+        self.check(refused.returncode == 2 and self.state(location) == before,
+                   "the silent uninstaller's work ends with exit code %d and changes nothing"
+                   % refused.returncode)
+        self.check(self.finish(program, main) == 0, "Finish ends the program with exit code 0")
+
+        # 7. An install into a second folder moves the installation: the first folder keeps only
+        #    what the user put there, Apps & features lists the second one only.
+        notes = os.path.join(folder, "my notes.txt")
+        with open(notes, "w") as user_file:
+            user_file.write("R-square 0.5 from 30 data\n")
+        moved = self.run_command_line('"%RSQ_SETUP%" /S /D=%RSQ_FOLDER%', RSQ_SETUP="Z:" + SETUP,
+                                      RSQ_FOLDER=SECOND_FOLDER)
+        entries = self.uninstall_entries()
+        ours = sorted(key for key, values in entries.items()
+                      if values.get("DisplayName") == "R-square calculator")
+        location = entries.get(KEY, {}).get("InstallLocation")
+        print("installed again with /D=%s: exit code %d, entries %s, InstallLocation %s"
+              % (SECOND_FOLDER, moved.returncode, ours, location), flush=True)
+        self.check(moved.returncode == 0 and ours == [KEY] and location == SECOND_FOLDER,
+                   "one entry in Apps & features, for the second folder")
+        second = self.unix_path(SECOND_FOLDER)
+        self.check(files_under(second) == installed_files,
+                   "the program's files installed in the second folder")
+        self.check(files_under(folder) == {"my notes.txt"},
+                   "the first folder holds only the user's file: %s" % sorted(files_under(folder)))
+        self.check(self.shortcut_works_in(SECOND_FOLDER),
+                   "the shortcut starts the program in the second folder")
+
+        # 8. The next install offers the folder of the last one.
+        again = self.wine(["wine", SETUP, "/S"])
+        self.check(again.returncode == 0 and self.entry().get("InstallLocation") == SECOND_FOLDER
+                   and files_under(folder) == {"my notes.txt"},
+                   "installed again without /D: into the remembered %s" % SECOND_FOLDER)
+
+        # 9. The uninstaller started while the program runs asks to close it; once closed,
+        #    Retry removes the installation.
+        program, main = self.start(SECOND_FOLDER)
+        uninstall = self.entry().get("UninstallString", "")
+        with open(wine_log, "w", encoding="utf-8") as log:
+            subprocess.run(["wine", uninstall.strip('"')], env=traced, stdout=log, stderr=log,
+                           timeout=60)
+        page = self.wait_for(lambda: wizard(UNINSTALL_CAPTION), "the uninstaller's page")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(page)], check=True)
+        press("Return")  # Uninstall
+        box = self.asks_to_close(UNINSTALL_CAPTION, wine_log, "removed")
+        self.check(os.path.isfile(os.path.join(second, "R-square.exe")) and self.entry(),
+                   "nothing removed while the box asks")
+        self.check(self.finish(program, main) == 0, "the program closed with exit code 0")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
+        press("Return")  # Retry
+        done = self.wait_for(lambda: wizard(UNINSTALL_CAPTION, "Completed"),
+                             "the uninstaller's last page")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(done)], check=True)
+        press("Return")  # Close
+        # Every Wine process ended, the uninstaller's copy too.
+        subprocess.run(["wineserver", "--wait"], env=self.environment, timeout=300)
+        self.check(not os.path.exists(second), "Retry: the second folder removed")
+        self.check(self.entry() is None, "the uninstall entry removed")
+        self.check(not os.path.exists(self.shortcut()), "the shortcut removed")
+        # NSIS leaves the uninstaller's copies in %TEMP% for Windows to delete at its next start.
+        left = {name for name in files_under(os.path.join(self.prefix, "drive_c"))
+                - self.files_before
+                if not re.match(r"users/[^/]+/Temp/~nsu[^/]*\.tmp/", name)}
+        expected_left = {r"users/%s/AppData/Local/Programs/R-square calculator/my notes.txt"
+                         % USER}
+        self.check(left == expected_left, "nothing left behind but the user's file: %s"
+                   % sorted(left))
         with open(os.path.join(self.prefix, "user.reg"), encoding="utf-8",
                   errors="replace") as user_registry:
             registry = user_registry.read()

@@ -4,8 +4,9 @@
 
 The archive holds exactly the program's files in one folder; every DLL the program and its
 plugins import is either among them or part of Windows (as Wine's system folder has it), so no
-user meets a missing DLL; the staged executable carries its version record and MAINICON, read as
-Windows reads them. Prints the sizes.
+user meets a missing DLL; the staged executable carries its version record, MAINICON and its
+manifest, read as Windows reads them, and the installer's manifest makes it DPI aware and themed.
+Prints the sizes.
 """
 
 import os
@@ -22,6 +23,14 @@ FILES = {
     "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "LICENSE.txt",
 }
 VERSIONS = "FileVersion=1.7.0.0 ProductVersion=1.0.0.0"
+# What makensis writes for ManifestDPIAware true and XPStyle on.
+INSTALLER_MANIFEST = [
+    "application/windowsSettings/dpiAware=true",
+    "dependency/dependentAssembly/assemblyIdentity@name=Microsoft.Windows.Common-Controls",
+    "dependency/dependentAssembly/assemblyIdentity@version=6.0.0.0",
+    "dependency/dependentAssembly/assemblyIdentity@publicKeyToken=6595b64144ccf1df",
+    "trustInfo/security/requestedPrivileges/requestedExecutionLevel@level=asInvoker",
+]
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -71,14 +80,26 @@ def main(build):
                        and not os.path.exists(os.path.join(system, dll))}
             check(not missing, "%s finds every DLL it imports %s" % (name, sorted(missing)))
 
-    checker = os.path.join(build, "tests", "app", "version_record_check.exe")
     environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wineprefix"),
                        RSQ_WINDOWS_DEPS=cache_entry(build, "RSQ_WINDOWS_DEPS"))
-    read = subprocess.run(["/bin/sh", os.path.join(ROOT, "cmake", "toolchains", "wine-run.sh"),
-                           checker, "Z:" + os.path.join(stage, "R-square.exe"), VERSIONS],
-                          env=environment, capture_output=True, text=True)
-    print(read.stdout, end="")
-    check(read.returncode == 0, "the staged R-square.exe carries its version record and icon")
+
+    def run_checker(name, *arguments):
+        checker = os.path.join(build, "tests", "app", name)
+        read = subprocess.run(["/bin/sh", os.path.join(ROOT, "cmake", "toolchains",
+                                                       "wine-run.sh"), checker] + list(arguments),
+                              env=environment, capture_output=True, text=True)
+        print(read.stdout, end="")
+        return read.returncode == 0
+
+    program = "Z:" + os.path.join(stage, "R-square.exe")
+    check(run_checker("version_record_check.exe", program, VERSIONS),
+          "the staged R-square.exe carries its version record and icon")
+    with open(os.path.join(build, "tests", "app", "expected_manifest.txt")) as listing:
+        expected_manifest = listing.read().split()
+    check(run_checker("manifest_check.exe", program, *expected_manifest),
+          "the staged R-square.exe carries its manifest")
+    check(run_checker("manifest_check.exe", "Z:" + installer, *INSTALLER_MANIFEST),
+          "the installer's manifest: DPI aware, themed controls, no elevation")
 
     for what, path in (("R-square.exe", os.path.join(stage, "R-square.exe")),
                        ("installer", installer), ("zip", archive), ("installed folder", stage)):
