@@ -73,10 +73,11 @@ rsq_install_packages() {
   fi
 }
 
-# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything.
+# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything; warnings are errors
+# where RSQ_WERROR=ON is in the environment (scripts/test.sh).
 rsq_build() {
   local dir="$1"
   shift
-  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "$@"
+  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja -DRSQ_WERROR="${RSQ_WERROR:-OFF}" "$@"
   cmake --build "$dir" -j "$(nproc)"
 }

@@ -17,6 +17,8 @@ rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RS
 cd "$RSQ_ROOT"
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Warnings are errors in every build of the project's own code here (scripts/test-windows.sh too).
+export RSQ_WERROR=ON
 jobs="$(nproc)"
 started=$SECONDS
 step() {
