@@ -6,7 +6,7 @@ RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The few packages whose names differ between Debian 12 and 13: Liberation 2, the windows' face,
 # is fonts-liberation2 on 12 and fonts-liberation from 13 on (a release without a number is newer).
-RSQ_DEBIAN_RELEASE="$(. /etc/os-release && echo "${VERSION_ID%%.*}")"
+RSQ_DEBIAN_RELEASE="${RSQ_DEBIAN_RELEASE:-$(. /etc/os-release && echo "${VERSION_ID%%.*}")}"
 if [ "${RSQ_DEBIAN_RELEASE:-99}" -ge 13 ]; then
   RSQ_LIBERATION=fonts-liberation
 else
@@ -28,19 +28,26 @@ RSQ_PACKAGE_PACKAGES=(
   dpkg-dev file
 )
 
-# What the tests and checks need on top of both (scripts/test.sh). One group a line.
+# What the release build's tests and the package check need on top of both (scripts/test.sh, and
+# in the Debian 13 system, scripts/test-debian13.sh). One group a line.
 RSQ_TEST_PACKAGES=(
   git clang-format flake8 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace
   locales
   lintian desktop-file-utils appstream-util
   weston wayland-utils
+)
+
+# What the other steps of scripts/test.sh need: clang for the fuzzers, the ARM cross-build and
+# qemu, and mmdebstrap for the Debian 13 system.
+RSQ_MORE_TEST_PACKAGES=(
+  clang libclang-rt-dev
   g++-aarch64-linux-gnu qemu-user
   qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
+  mmdebstrap
 )
 
 # What the Windows build needs (scripts/windows-deps.sh, scripts/test-windows.sh): the MinGW-w64

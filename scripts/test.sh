@@ -13,7 +13,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # One round of installing on a fresh machine, the Windows step's packages included.
 rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}" \
-  "${RSQ_WINDOWS_PACKAGES[@]}"
+  "${RSQ_MORE_TEST_PACKAGES[@]}" "${RSQ_WINDOWS_PACKAGES[@]}"
 cd "$RSQ_ROOT"
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
