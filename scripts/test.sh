@@ -2,7 +2,9 @@
 # Builds and passes every test, each configuration built once:
 #  1. clang-format and flake8 over the sources;
 #  2. the release build with its tests (on X11 offscreen, then natively on Wayland), its
-#     benchmarks, and the Debian package made from it, checked without installing it;
+#     benchmarks, and the Debian package made from it, checked without installing it
+#     (scripts/test-release.sh); the same in a Debian 13 system, its package installed and purged
+#     there (scripts/test-debian13.sh);
 #  3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #  4. the clang fuzzing build: the conversions and the formatter, then the program's extended
 #     arithmetic against the x87 unit's;
@@ -32,18 +34,11 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 step "Lint the Python drivers"
 git ls-files -z '*.py' | xargs -0 flake8
 
-step "Build and test"
-rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_TESTS=ON -DRSQ_BUILD_BENCH=ON
-ctest --no-tests=error --test-dir build/release --output-on-failure -j "$jobs" -LE wayland
+step "The release build, its tests (X11 offscreen, then Wayland) and its Debian package"
+bash "$RSQ_ROOT/scripts/test-release.sh" build/release
 
-step "The window and lifecycle tests again, natively on Wayland (headless Weston)"
-# Side by side: both spend most of their time waiting out frames (src/app/frame_race.h).
-ctest --no-tests=error --test-dir build/release --output-on-failure -j "$jobs" -L wayland
-
-step "The Debian package from the release build, checked without installing it"
-cmake --build build/release --target package
-PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
-  build/release
+step "The same on Debian 13, in a system of its own; its package installed and purged there"
+bash "$RSQ_ROOT/scripts/test-debian13.sh"
 
 step "Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
