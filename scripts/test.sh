@@ -60,7 +60,9 @@ step "Cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package"
 rsq_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake"
 cmake --build build/arm64 --target package
-ctest --no-tests=error --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
+# A fifth of the random session's events: under emulation its 10,000 took 2.4 minutes, and what
+# the session checks beyond the arithmetic is the same on every processor.
+RSQ_MONKEY_EVENTS=2000 ctest --no-tests=error --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
 PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
   build/arm64 qemu-aarch64
 
