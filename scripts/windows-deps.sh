@@ -21,7 +21,6 @@ qt_version=$(source_version qt6-base-dev-tools)
 gmp_version=$(source_version libgmp10)
 mpfr_version=$(source_version libmpfr6)
 gtest_version=$(source_version libgtest-dev)
-scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 script_hash=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
 versions="qt6-base_${qt_version}-gmp_${gmp_version}-mpfr4_${mpfr_version}-googletest_${gtest_version}"
 versions=${versions//:/_}
@@ -47,11 +46,43 @@ timed() {
   /usr/bin/time -f "$name: %e s wall, %U s user, %S s system, %M KB max" -a -o "$times_log" "$@"
 }
 
-# The deb-src line for the Debian archive this machine's apt is configured with, for its own
-# release (scripts/debian_archive.py).
+# The deb-src line for the Debian archive this machine's apt is configured with: the URI and key
+# of the entry (deb822 .sources or one-line sources.list) that serves its release's main
+# component, the release named by /etc/os-release.
 debian_source_entry() {
-  python3 "$scripts/debian_archive.py" deb-src \
-    "$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  local release
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  python3 - "$release" /etc/apt/sources.list /etc/apt/sources.list.d/* <<'PYTHON'
+import re, sys
+release, files = sys.argv[1], sys.argv[2:]
+entries = []
+for name in files:
+    try:
+        text = open(name).read()
+    except OSError:
+        continue
+    if name.endswith(".sources"):
+        for stanza in re.split(r"\n\s*\n", text):
+            fields = {}
+            for key, value in re.findall(r"^([\w-]+):[ \t]*(.*)$", stanza, re.M):
+                fields[key.lower()] = value.split()
+            if fields.get("enabled", ["yes"])[0] != "no":
+                entries.append((fields.get("uris", []), fields.get("suites", []),
+                                fields.get("components", []), fields.get("signed-by", [""])[0]))
+    elif name.endswith(".list"):
+        for line in text.splitlines():
+            found = re.match(r"\s*deb\s+(?:\[([^]]*)\]\s+)?(\S+)\s+(\S+)\s+(.*)", line)
+            if found:
+                signed = re.search(r"signed-by=(\S+)", found.group(1) or "")
+                entries.append(([found.group(2)], [found.group(3)], found.group(4).split(),
+                                signed.group(1) if signed else ""))
+for uris, suites, components, key in entries:
+    if release in suites and "main" in components and uris:
+        options = " [signed-by=%s]" % key if key else ""
+        print("deb-src%s %s %s main" % (options, uris[0], release))
+        sys.exit(0)
+sys.exit("no apt source of this machine serves %s main" % release)
+PYTHON
 }
 
 fetch_sources() {
