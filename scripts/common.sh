@@ -4,13 +4,22 @@
 
 RSQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# The few packages whose names differ between Debian 12 and 13: Liberation 2, the windows' face,
+# is fonts-liberation2 on 12 and fonts-liberation from 13 on (a release without a number is newer).
+RSQ_DEBIAN_RELEASE="${RSQ_DEBIAN_RELEASE:-$(. /etc/os-release && echo "${VERSION_ID%%.*}")}"
+if [ "${RSQ_DEBIAN_RELEASE:-99}" -ge 13 ]; then
+  RSQ_LIBERATION=fonts-liberation
+else
+  RSQ_LIBERATION=fonts-liberation2
+fi
+
 # What building and running the calculator need (scripts/run.sh): the compiler and build tools,
 # Qt with its Wayland platform, GNU MPFR (exp and ln correctly rounded on every processor),
 # fontconfig for the graph's glyphs, and the font the windows are laid out for.
 RSQ_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev qt6-wayland libfontconfig-dev libmpfr-dev
-  fonts-liberation2
+  "$RSQ_LIBERATION"
 )
 
 # What making the Debian package needs on top (scripts/package.sh): dpkg-shlibdeps, and file,
@@ -19,19 +28,26 @@ RSQ_PACKAGE_PACKAGES=(
   dpkg-dev file
 )
 
-# What the tests and checks need on top of both (scripts/test.sh). One group a line.
+# What the release build's tests and the package check need on top of both (scripts/test.sh, and
+# in the Debian 13 system, scripts/test-debian13.sh). One group a line.
 RSQ_TEST_PACKAGES=(
   git clang-format flake8 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace
   locales
   lintian desktop-file-utils appstream-util
-  weston
+  weston wayland-utils
+)
+
+# What the other steps of scripts/test.sh need: clang for the fuzzers, the ARM cross-build and
+# qemu, and mmdebstrap for the Debian 13 system.
+RSQ_MORE_TEST_PACKAGES=(
+  clang libclang-rt-dev
   g++-aarch64-linux-gnu qemu-user
   qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
+  mmdebstrap
 )
 
 # What the Windows build needs (scripts/windows-deps.sh, scripts/test-windows.sh): the MinGW-w64
@@ -73,10 +89,13 @@ rsq_install_packages() {
   fi
 }
 
-# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything.
+# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything. With RSQ_WERROR=ON in
+# the environment warnings are errors, with RSQ_ALL_TESTS=ON a test left out for a missing tool
+# stops the configure (scripts/test.sh sets both).
 rsq_build() {
   local dir="$1"
   shift
-  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "$@"
+  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja -DRSQ_WERROR="${RSQ_WERROR:-OFF}" \
+    -DRSQ_ALL_TESTS="${RSQ_ALL_TESTS:-OFF}" "$@"
   cmake --build "$dir" -j "$(nproc)"
 }

@@ -62,6 +62,7 @@ installed_after "$work/empty" "${required[@]}" apt >"$work/base"
 echo "A fresh Debian 12: $(grep -c '^Package:' "$work/base") packages"
 report "The start command: ${RSQ_RUN_PACKAGES[*]}" "$work/base" "${RSQ_RUN_PACKAGES[@]}"
 installed_after "$work/base" "${RSQ_RUN_PACKAGES[@]}" >"$work/after-run"
-rest=("${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}" "${RSQ_WINDOWS_PACKAGES[@]}")
+rest=("${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}" "${RSQ_MORE_TEST_PACKAGES[@]}"
+      "${RSQ_WINDOWS_PACKAGES[@]}")
 report "The test command, after the start command: ${rest[*]}" "$work/after-run" "${rest[@]}"
 report "The test command on a fresh machine" "$work/base" "${RSQ_RUN_PACKAGES[@]}" "${rest[@]}"

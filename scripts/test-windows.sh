@@ -37,7 +37,7 @@ RSQ_WINDOWS_DEPS="$prefix" sh cmake/toolchains/wine-run.sh cmd.exe /c "exit 0"
 wineserver --wait
 wineserver --persistent
 RSQ_WINDOWS_DEPS="$prefix" sh cmake/toolchains/wine-run.sh cmd.exe /c "exit 0" >/dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$jobs"
 unset WINEPREFIX
 
 step "The installer and the archive"

@@ -2,7 +2,9 @@
 # Builds and passes every test, each configuration built once:
 #  1. clang-format and flake8 over the sources;
 #  2. the release build with its tests (on X11 offscreen, then natively on Wayland), its
-#     benchmarks, and the Debian package made from it, checked without installing it;
+#     benchmarks, and the Debian package made from it, checked without installing it
+#     (scripts/test-release.sh); the same in a Debian 13 system, its package installed and purged
+#     there (scripts/test-debian13.sh);
 #  3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #  4. the clang fuzzing build: the conversions and the formatter, then the program's extended
 #     arithmetic against the x87 unit's;
@@ -13,10 +15,13 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # One round of installing on a fresh machine, the Windows step's packages included.
 rsq_install_packages "${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}" \
-  "${RSQ_WINDOWS_PACKAGES[@]}"
+  "${RSQ_MORE_TEST_PACKAGES[@]}" "${RSQ_WINDOWS_PACKAGES[@]}"
 cd "$RSQ_ROOT"
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Warnings are errors in every build of the project's own code here (scripts/test-windows.sh too),
+# and no test is left out for a missing tool.
+export RSQ_WERROR=ON RSQ_ALL_TESTS=ON
 jobs="$(nproc)"
 started=$SECONDS
 step() {
@@ -29,18 +34,11 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 step "Lint the Python drivers"
 git ls-files -z '*.py' | xargs -0 flake8
 
-step "Build and test"
-rsq_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_TESTS=ON -DRSQ_BUILD_BENCH=ON
-ctest --test-dir build/release --output-on-failure -j "$jobs" -LE wayland
+step "The release build, its tests (X11 offscreen, then Wayland) and its Debian package"
+bash "$RSQ_ROOT/scripts/test-release.sh" build/release
 
-step "The window and lifecycle tests again, natively on Wayland (headless Weston)"
-# Side by side: both spend most of their time waiting out frames (src/app/frame_race.h).
-ctest --test-dir build/release --output-on-failure -j "$jobs" -L wayland
-
-step "The Debian package from the release build, checked without installing it"
-cmake --build build/release --target package
-PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
-  build/release
+step "The same on Debian 13, in a system of its own; its package installed and purged there"
+bash "$RSQ_ROOT/scripts/test-debian13.sh"
 
 step "Build and test with sanitizers"
 rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_BENCH=OFF
@@ -48,10 +46,10 @@ rsq_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRSQ_SANITIZE=ON -DRSQ_BUILD_
 RSQ_MONKEY_EVENTS=5000 ASAN_OPTIONS="detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$RSQ_ROOT/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -LE wayland
+  ctest --no-tests=error --test-dir build/sanitize --output-on-failure -j "$jobs" -LE wayland
 
 step "Fuzz the conversions and the formatter, then the arithmetic against the x87 unit's"
-rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DRSQ_FUZZ=ON -DRSQ_SANITIZE=ON -DRSQ_BUILD_APP=OFF -DRSQ_BUILD_TESTS=OFF -DRSQ_BUILD_BENCH=OFF
 "$RSQ_ROOT/fuzz/run.sh" build/fuzz "${RSQ_FUZZ_SECONDS:-60}"
 "$RSQ_ROOT/fuzz/run.sh" build/fuzz "${RSQ_BACKENDS_FUZZ_SECONDS:-30}" backends_fuzzer
@@ -62,7 +60,9 @@ step "Cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package"
 rsq_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake"
 cmake --build build/arm64 --target package
-ctest --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
+# A fifth of the random session's events: under emulation its 10,000 took 2.4 minutes, and what
+# the session checks beyond the arithmetic is the same on every processor.
+RSQ_MONKEY_EVENTS=2000 ctest --no-tests=error --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
 PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
   build/arm64 qemu-aarch64
 

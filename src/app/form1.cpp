@@ -48,8 +48,9 @@ std::optional<std::string_view> TakeOverBox(
     QWidget* owner, Belt& belt, EntryBox& box,
     std::optional<std::string_view> (*takeOver)(Belt&, std::string_view)) {
   std::optional<std::string_view> refusal;
-  RunStep(
-      owner, [&] { refusal = takeOver(belt, box.Text()); }, [&box] { box.setText(QString()); });
+  const auto takeOverText = [&] { refusal = takeOver(belt, box.Text()); };
+  const auto emptyBox = [&box] { box.setText(QString()); };
+  RunStep(owner, takeOverText, emptyBox);
   return refusal;
 }
 

@@ -14,6 +14,8 @@
 namespace rsq::app {
 
 class GraphView : public QWidget {
+  Q_OBJECT
+
  public:
   explicit GraphView(QWidget* parent);
 

@@ -25,7 +25,7 @@ extern "C" void WriteSignalToPipe(int signalNumber) {
 bool InstallSignalHandlers() {
   if (gSignalPipe[0] >= 0) return true;
   if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = WriteSignalToPipe;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

@@ -14,6 +14,8 @@
 namespace rsq::app {
 
 class ResultsGrid : public QTableWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kColumnCount = 3;
   static constexpr int kRowCount = 8;

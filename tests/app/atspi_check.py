@@ -13,7 +13,7 @@ import unittest
 
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, RESET_GRID, WORKED_EXAMPLE,
                             DesktopTestCase, descendants, find, grid_texts, has_state, labels_of,
-                            message_box, press, text_of)
+                            message_box, press, role_name, text_of)
 
 EXECUTABLE = None
 
@@ -72,19 +72,19 @@ class ScreenReaderTest(DesktopTestCase):
 
     def test_every_control_is_named_and_the_grid_is_read(self):
         window = self.app.getChildAtIndex(0)
-        self.check((window.getRoleName(), window.name) == ("frame", MAIN_TITLE),
-                   "the window: %s %r" % (window.getRoleName(), window.name))
-        found = {(node.getRoleName(), node.name) for node in descendants(self.app)}
+        self.check((role_name(window), window.name) == ("frame", MAIN_TITLE),
+                   "the window: %s %r" % (role_name(window), window.name))
+        found = {(role_name(node), node.name) for node in descendants(self.app)}
         for control in sorted(CONTROLS - found):
             self.check(False, "a control %s named %r" % control)
         for node in descendants(self.app):
-            if node.getRoleName() in NAMED_ROLES:
-                self.check(node.name.strip() != "", "a name for a " + node.getRoleName())
+            if role_name(node) in NAMED_ROLES:
+                self.check(node.name.strip() != "", "a name for a " + role_name(node))
 
     def test_what_a_screen_reader_is_told_before_a_calculation(self):
         panel = find(self.app, name="Input data")
-        self.check(panel is not None and panel.getRoleName() in ("panel", "grouping"),
-                   "the input panel is a grouping: %s" % (panel and panel.getRoleName()))
+        self.check(panel is not None and role_name(panel) in ("panel", "grouping"),
+                   "the input panel is a grouping: %s" % (panel and role_name(panel)))
         self.check(find(self.app, role="frame", name="Input data") is None,
                    "no frame named Input data")
         graph = find(self.app, role="image", name=GRAPH_NAME)
@@ -165,8 +165,8 @@ class ScreenReaderTest(DesktopTestCase):
         finally:
             pyatspi.Registry.deregisterEventListener(hear, *kinds)
         closing = self.wait_for(lambda: find(self.app, name=CLOSING_TITLE), "the closing window")
-        self.check(closing.getRoleName() == "dialog",
-                   "the closing window's role: %s" % closing.getRoleName())
+        self.check(role_name(closing) == "dialog",
+                   "the closing window's role: %s" % role_name(closing))
         self.check(has_state(closing, "STATE_SHOWING"), "the closing window is showing")
         print("the closing window was announced by:", sorted(set(heard)))
 

@@ -258,9 +258,18 @@ def descendants(node):
         yield from descendants(child)
 
 
+# at-spi2-core 2.56 (Debian 13) names some roles anew; the checks use the older names.
+OLDER_ROLE_NAMES = {"button": "push button"}
+
+
+def role_name(node):
+    name = node.getRoleName()
+    return OLDER_ROLE_NAMES.get(name, name)
+
+
 def find(root, role=None, name=None):
     for node in descendants(root):
-        if (role is None or node.getRoleName() == role) and (name is None or node.name == name):
+        if (role is None or role_name(node) == role) and (name is None or node.name == name):
             return node
     return None
 
@@ -280,13 +289,13 @@ def is_active(app, title):
 
 def message_box(app):
     for node in descendants(app):
-        if node.getRoleName() in ("dialog", "alert") and has_state(node, "STATE_SHOWING"):
+        if role_name(node) in ("dialog", "alert") and has_state(node, "STATE_SHOWING"):
             return node
     return None
 
 
 def labels_of(node):
-    return [child.name for child in descendants(node) if child.getRoleName() == "label"]
+    return [child.name for child in descendants(node) if role_name(child) == "label"]
 
 
 def grid_texts(table):

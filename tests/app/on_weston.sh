@@ -24,7 +24,7 @@ trap stop_weston EXIT
 
 # Ready once a client gets its globals; give up after ten seconds.
 deadline=$((SECONDS + 10))
-until weston-info >/dev/null 2>&1; do
+until wayland-info >/dev/null 2>&1; do
   if ! kill -0 "$weston_pid" 2>/dev/null; then
     echo "weston ended before it accepted clients:" >&2
     cat "$runtime/weston.log" >&2

@@ -21,7 +21,12 @@ bool CompositorPlacesWindows() {
 
 bool WaitForWindowActive(QWidget* window) {
   if (CompositorPlacesWindows()) {
+    // Qt 6.5 deprecated this for activateWindow(), which asks the compositor, and the headless
+    // one has no keyboard to give; the other way in is Qt's private platform interface.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(window);
+    QT_WARNING_POP
     return QTest::qWaitFor([window] { return window->isActiveWindow(); });
   }
   return QTest::qWaitForWindowActive(window);
