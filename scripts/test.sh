@@ -56,9 +56,10 @@ rsq_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clan
 
 step "Cross-build for 64-bit ARM: its tests under qemu-aarch64 and its package"
 # The GoogleTest cases only (suite.test after the prefix): the end-to-end checks drive the
-# program on the machine's own desktop, which the x86-64 build covers.
+# program on the machine's own desktop, which the x86-64 build covers, so their tools (libSM for
+# arm64) need not be there.
 rsq_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRSQ_BUILD_BENCH=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake"
+  -DCMAKE_TOOLCHAIN_FILE="$RSQ_ROOT/cmake/toolchains/aarch64-linux-gnu.cmake" -DRSQ_ALL_TESTS=OFF
 cmake --build build/arm64 --target package
 # A fifth of the random session's events: under emulation its 10,000 took 2.4 minutes, and what
 # the session checks beyond the arithmetic is the same on every processor.
