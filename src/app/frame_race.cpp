@@ -51,6 +51,12 @@ QPointer<PaintClock>& Clock() {
   return clock;
 }
 
+// The client carries the race: the Wayland platform, Qt below 6.4.3.
+bool WaylandClientHasFrameRace() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+         QVersionNumber::fromString(QLatin1String(qVersion())) < QVersionNumber(6, 4, 3);
+}
+
 // Runs as the application object is made, before any window can paint.
 void StartPaintClock() {
   if (!WaylandClientHasFrameRace()) return;
@@ -61,11 +67,6 @@ void StartPaintClock() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(StartPaintClock)
-
-bool WaylandClientHasFrameRace() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-         QVersionNumber::fromString(QLatin1String(qVersion())) < QVersionNumber(6, 4, 3);
-}
 
 void WaitBeforeHiding(const QWidget* window) {
   const PaintClock* clock = Clock();

@@ -15,9 +15,6 @@ class QWidget;
 
 namespace rsq::app {
 
-// True where the running Qt client carries the race: the Wayland platform, Qt below 6.4.3.
-bool WaylandClientHasFrameRace();
-
 // Blocks until `window` has not painted for ~100 ms, where the race exists.
 void WaitBeforeHiding(const QWidget* window);
 
