@@ -57,5 +57,8 @@ int main(int argc, char** argv) {
     std::printf("closed %ld\n", box);
     std::fflush(stdout);
   }
-  return 0;
+  // Qt 6.8.2's Wayland client can deadlock in its own teardown: its event thread may quit with a
+  // read the main thread prepared for it, and the frame thread then waits for that read forever
+  // (10 of 60 runs of this program hung there). The boxes are what is checked here, not that.
+  std::_Exit(0);
 }
