@@ -46,52 +46,14 @@ timed() {
   /usr/bin/time -f "$name: %e s wall, %U s user, %S s system, %M KB max" -a -o "$times_log" "$@"
 }
 
-# The deb-src line for the Debian archive this machine's apt is configured with: the URI and key
-# of the entry (deb822 .sources or one-line sources.list) that serves its release's main
-# component, the release named by /etc/os-release.
-debian_source_entry() {
-  local release
-  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  python3 - "$release" /etc/apt/sources.list /etc/apt/sources.list.d/* <<'PYTHON'
-import re, sys
-release, files = sys.argv[1], sys.argv[2:]
-entries = []
-for name in files:
-    try:
-        text = open(name).read()
-    except OSError:
-        continue
-    if name.endswith(".sources"):
-        for stanza in re.split(r"\n\s*\n", text):
-            fields = {}
-            for key, value in re.findall(r"^([\w-]+):[ \t]*(.*)$", stanza, re.M):
-                fields[key.lower()] = value.split()
-            if fields.get("enabled", ["yes"])[0] != "no":
-                entries.append((fields.get("uris", []), fields.get("suites", []),
-                                fields.get("components", []), fields.get("signed-by", [""])[0]))
-    elif name.endswith(".list"):
-        for line in text.splitlines():
-            found = re.match(r"\s*deb\s+(?:\[([^]]*)\]\s+)?(\S+)\s+(\S+)\s+(.*)", line)
-            if found:
-                signed = re.search(r"signed-by=(\S+)", found.group(1) or "")
-                entries.append(([found.group(2)], [found.group(3)], found.group(4).split(),
-                                signed.group(1) if signed else ""))
-for uris, suites, components, key in entries:
-    if release in suites and "main" in components and uris:
-        options = " [signed-by=%s]" % key if key else ""
-        print("deb-src%s %s %s main" % (options, uris[0], release))
-        sys.exit(0)
-sys.exit("no apt source of this machine serves %s main" % release)
-PYTHON
-}
-
 fetch_sources() {
   [ -f "$work/src/.fetched" ] && return
   rm -rf "$work/src" "$work/apt"
   mkdir -p "$work/src" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
   # A deb-src entry for the archive the machine already uses, kept to this script's own apt
   # state so the system's sources and package lists stay as they are.
-  debian_source_entry >"$work/apt/sources.list"
+  python3 "$RSQ_ROOT/scripts/debian_archive.py" deb-src \
+    "$(. /etc/os-release && echo "$VERSION_CODENAME")" >"$work/apt/sources.list"
   local apt=(apt-get -q -o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourceparts=-
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache")
   "${apt[@]}" update
