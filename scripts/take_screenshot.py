@@ -1,7 +1,7 @@
 """Takes a screenshot of the real main window on an X server of its own, after a calculation of
 the worked example (R-square 0.9, 10 data), typed and clicked into the controls found by their
-accessible names, with the end-to-end tests' desktop driver (tests/app):
-    PYTHONPATH=tests/app /usr/bin/python3 scripts/take_screenshot.py \
+accessible names, with the end-to-end tests' desktop driver (tests/desktop):
+    PYTHONPATH=tests/desktop /usr/bin/python3 scripts/take_screenshot.py \
         build/release/src/app/R-square docs/screenshot.png
 """
 
@@ -23,9 +23,7 @@ class Screenshot(DesktopTestCase):
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         program = subprocess.Popen([EXECUTABLE], env=environment)
         try:
-            app = self.wait_for(
-                lambda: self.application(lambda app: app.get_process_id() == program.pid),
-                "the program on the accessibility bus")
+            app = self.application_of(program)
             table = self.wait_for(lambda: find(app, role="table"), "the results grid")
             self.enter(find(app, name="R-square value"), "0.9")
             self.enter(find(app, name="Number of data"), "10")

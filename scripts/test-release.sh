@@ -24,5 +24,5 @@ ctest --no-tests=error --test-dir "$build" --output-on-failure -j "$jobs" -L way
 
 part "The Debian package from the release build, checked without installing it"
 cmake --build "$build" --target package
-PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
+PYTHONPATH="$RSQ_ROOT/tests/desktop" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
   "$build"

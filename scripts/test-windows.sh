@@ -42,9 +42,9 @@ unset WINEPREFIX
 
 step "The installer and the archive"
 cmake --build "$build" -j "$jobs" --target windows-installer windows-zip
-PYTHONPATH="$RSQ_ROOT/tests/app" python3 tests/package/check_windows_package.py "$build"
+python3 tests/package/check_windows_package.py "$build"
 
 step "The installed program end to end under Wine"
 screenshots=()
 if [ -n "${RSQ_WINDOWS_SCREENSHOTS:-}" ]; then screenshots=(--screenshots "$RSQ_WINDOWS_SCREENSHOTS"); fi
-python3 tests/app/windows_e2e_check.py "${screenshots[@]}" "$build/R-square-calculator-1.7.0-setup.exe"
+python3 tests/desktop/windows_e2e_check.py "${screenshots[@]}" "$build/R-square-calculator-1.7.0-setup.exe"

@@ -64,7 +64,7 @@ cmake --build build/arm64 --target package
 # A fifth of the random session's events: under emulation its 10,000 took 2.4 minutes, and what
 # the session checks beyond the arithmetic is the same on every processor.
 RSQ_MONKEY_EVENTS=2000 ctest --no-tests=error --test-dir build/arm64 --output-on-failure -j "$jobs" -R '^(runtime|stats|graph|app)\.[^.]+\.'
-PYTHONPATH="$RSQ_ROOT/tests/app" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
+PYTHONPATH="$RSQ_ROOT/tests/desktop" /usr/bin/python3 "$RSQ_ROOT/tests/package/check_package.py" \
   build/arm64 qemu-aarch64
 
 step "The Windows build, its tests under Wine, its installer"

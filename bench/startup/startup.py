@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Start-up cost of the program against a bare Qt window with one label.
 
-    startup.py BARE_WINDOW PROGRAM [PROGRAM...] [--runs N] [--settle SECONDS]
+    PYTHONPATH=tests/desktop bench/startup/startup.py BARE_WINDOW PROGRAM [PROGRAM...]
+        [--runs N] [--settle SECONDS]
 
-On an X server of its own (Xvfb), starts every program in turn, the order rotating from round to
-round, N times each (11 by default). Each start is measured from the fork until the first window
-of the process is mapped plus a fixed short wait (--settle, 0.3 s), when the process is killed:
-its CPU time (user + system, all threads) and its peak resident memory come from wait4. Prints
-the median of each program and its ratios to the bare window.
+On an X server of its own (the end-to-end tests' Xvfb, tests/desktop), starts every program in
+turn, the order rotating from round to round, N times each (11 by default). Each start is
+measured from the fork until the first window of the process is mapped plus a fixed short wait
+(--settle, 0.3 s), when the process is killed: its CPU time (user + system, all threads) and its
+peak resident memory come from wait4. Prints the median of each program and its ratios to the
+bare window.
 
 On a virtual machine whose speed drifts from minute to minute, the ratio of the medians moves with
 it; each program's starts are therefore also compared with the bare window's start of the same
@@ -20,27 +22,10 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    # -noreset: by default the server resets when its last client goes, and a program connecting
-    # during that reset is refused ("Can't open display").
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                server.kill()
-                sys.exit("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
+from desktop_driver import XServer
 
 
 def measure(program, environment, settle):
@@ -69,8 +54,9 @@ def main():
     arguments = parser.parse_args()
     programs = [arguments.bare_window] + arguments.programs
 
-    server, display = start_xvfb()
-    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    folder = tempfile.TemporaryDirectory()
+    server = XServer(folder.name)
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", **server.environment)
     environment.pop("WAYLAND_DISPLAY", None)
     try:
         cpu = {program: [] for program in programs}
@@ -83,8 +69,8 @@ def main():
                 cpu[program].append(seconds)
                 memory[program].append(megabytes)
     finally:
-        server.terminate()
-        server.wait()
+        server.close()
+        folder.cleanup()
 
     bare_cpu = statistics.median(cpu[arguments.bare_window])
     bare_memory = statistics.median(memory[arguments.bare_window])

@@ -1,6 +1,6 @@
 """Checks the Windows installer and archive before release:
 
-    PYTHONPATH=tests/app check_windows_package.py BUILD_DIR
+    check_windows_package.py BUILD_DIR [unittest options]
 
 The archive holds exactly the program's files in one folder; every DLL the program and its
 plugins import is either among them or part of Windows (as Wine's system folder has it), so no
@@ -12,10 +12,10 @@ Prints the sizes.
 import os
 import subprocess
 import sys
+import unittest
 import zipfile
 
-from checks import check, finish
-
+BUILD = None
 FOLDER = "R-square calculator"
 FILES = {
     "R-square.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libgmp-10.dll",
@@ -56,56 +56,75 @@ def size(path):
     return os.path.getsize(path)
 
 
-def main(build):
-    build = os.path.abspath(build)
-    stage = os.path.join(build, "packaging", "windows", "stage")
-    installer = os.path.join(build, "R-square-calculator-1.7.0-setup.exe")
-    archive = os.path.join(build, "R-square-calculator-1.7.0-windows-x64.zip")
-    staged = {os.path.relpath(os.path.join(root, name), stage).replace(os.sep, "/")
-              for root, _, names in os.walk(stage) for name in names}
-    check(staged == FILES, "the stage holds the program's files: %s" % sorted(staged ^ FILES))
-    with zipfile.ZipFile(archive) as listing:
-        zipped = {name for name in listing.namelist() if not name.endswith("/")}
-    check(zipped == {FOLDER + "/" + name for name in FILES},
-          "the archive holds them in one folder %r" % FOLDER)
-    check(os.path.getsize(installer) > 1000000, "the installer is built")
+class WindowsPackage(unittest.TestCase):
 
-    system = os.path.join(build, "wineprefix", "drive_c", "windows", "system32")
-    shipped = {os.path.basename(name).lower() for name in FILES}
-    for name in sorted(FILES):
-        if name.endswith((".exe", ".dll")):
-            # API sets (api-ms-win-*) are names the Windows loader resolves itself.
-            missing = {dll for dll in imports(os.path.join(stage, name))
-                       if dll not in shipped and not dll.startswith("api-ms-win-")
-                       and not os.path.exists(os.path.join(system, dll))}
-            check(not missing, "%s finds every DLL it imports %s" % (name, sorted(missing)))
+    @classmethod
+    def setUpClass(cls):
+        cls.stage = os.path.join(BUILD, "packaging", "windows", "stage")
+        cls.installer = os.path.join(BUILD, "R-square-calculator-1.7.0-setup.exe")
+        cls.archive = os.path.join(BUILD, "R-square-calculator-1.7.0-windows-x64.zip")
 
-    environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wineprefix"),
-                       RSQ_WINDOWS_DEPS=cache_entry(build, "RSQ_WINDOWS_DEPS"))
+    @classmethod
+    def tearDownClass(cls):
+        for what, path in (("R-square.exe", os.path.join(cls.stage, "R-square.exe")),
+                           ("installer", cls.installer), ("zip", cls.archive),
+                           ("installed folder", cls.stage)):
+            if os.path.exists(path):
+                print("size of %s: %.1f MB (%d bytes)" % (what, size(path) / 1e6, size(path)))
 
-    def run_checker(name, *arguments):
-        checker = os.path.join(build, "tests", "app", name)
+    def test_the_stage_and_the_archive_hold_the_programs_files(self):
+        staged = {os.path.relpath(os.path.join(root, name), self.stage).replace(os.sep, "/")
+                  for root, _, names in os.walk(self.stage) for name in names}
+        with self.subTest("the stage"):
+            self.assertEqual(staged, FILES)
+        with zipfile.ZipFile(self.archive) as listing:
+            zipped = {name for name in listing.namelist() if not name.endswith("/")}
+        self.assertEqual(zipped, {FOLDER + "/" + name for name in FILES},
+                         "the archive holds them in one folder %r" % FOLDER)
+
+    def test_the_installer_is_built(self):
+        self.assertGreater(os.path.getsize(self.installer), 1000000)
+
+    def test_every_dll_imported_is_shipped_or_part_of_windows(self):
+        system = os.path.join(BUILD, "wineprefix", "drive_c", "windows", "system32")
+        shipped = {os.path.basename(name).lower() for name in FILES}
+        for name in sorted(FILES):
+            if name.endswith((".exe", ".dll")):
+                with self.subTest(name):
+                    # API sets (api-ms-win-*) are names the Windows loader resolves itself.
+                    missing = {dll for dll in imports(os.path.join(self.stage, name))
+                               if dll not in shipped and not dll.startswith("api-ms-win-")
+                               and not os.path.exists(os.path.join(system, dll))}
+                    self.assertEqual(sorted(missing), [], "DLLs it imports that are missing")
+
+    def run_checker(self, name, *arguments):
+        """Whether the Windows checker built into tests/app passes, run under Wine."""
+        environment = dict(os.environ, WINEPREFIX=os.path.join(BUILD, "wineprefix"),
+                           RSQ_WINDOWS_DEPS=cache_entry(BUILD, "RSQ_WINDOWS_DEPS"))
+        checker = os.path.join(BUILD, "tests", "app", name)
         read = subprocess.run(["/bin/sh", os.path.join(ROOT, "cmake", "toolchains",
                                                        "wine-run.sh"), checker] + list(arguments),
                               env=environment, capture_output=True, text=True)
         print(read.stdout, end="")
         return read.returncode == 0
 
-    program = "Z:" + os.path.join(stage, "R-square.exe")
-    check(run_checker("version_record_check.exe", program, VERSIONS),
-          "the staged R-square.exe carries its version record and icon")
-    with open(os.path.join(build, "tests", "app", "expected_manifest.txt")) as listing:
-        expected_manifest = listing.read().split()
-    check(run_checker("manifest_check.exe", program, *expected_manifest),
-          "the staged R-square.exe carries its manifest")
-    check(run_checker("manifest_check.exe", "Z:" + installer, *INSTALLER_MANIFEST),
-          "the installer's manifest: DPI aware, themed controls, no elevation")
+    def test_the_staged_program_carries_its_version_record_and_icon(self):
+        self.assertTrue(self.run_checker("version_record_check.exe",
+                                         "Z:" + os.path.join(self.stage, "R-square.exe"),
+                                         VERSIONS))
 
-    for what, path in (("R-square.exe", os.path.join(stage, "R-square.exe")),
-                       ("installer", installer), ("zip", archive), ("installed folder", stage)):
-        print("size of %s: %.1f MB (%d bytes)" % (what, size(path) / 1e6, size(path)))
-    finish("all Windows package checks passed")
+    def test_the_staged_program_carries_its_manifest(self):
+        with open(os.path.join(BUILD, "tests", "app", "expected_manifest.txt")) as listing:
+            expected_manifest = listing.read().split()
+        self.assertTrue(self.run_checker("manifest_check.exe",
+                                         "Z:" + os.path.join(self.stage, "R-square.exe"),
+                                         *expected_manifest))
+
+    def test_the_installers_manifest_dpi_aware_themed_no_elevation(self):
+        self.assertTrue(self.run_checker("manifest_check.exe", "Z:" + self.installer,
+                                         *INSTALLER_MANIFEST))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    BUILD = os.path.abspath(sys.argv[1])
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)

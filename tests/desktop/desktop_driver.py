@@ -1,6 +1,7 @@
 """What the end-to-end checks share: a desktop of their own for each test case (an X server and
 a D-Bus session, with the accessibility bus the session starts), a person's hands (xdotool) and
-eyes (AT-SPI) on the running program, and the worked example.
+eyes (AT-SPI) on the running program, and the worked example. XServer alone is the X server that
+every caller starts, the start-up benchmark's included.
 
 Nothing starts at import. A test case derives from DesktopTestCase: its setUpClass brings the
 desktop up and points this process at it, its tearDownClass takes it down. pyatspi keeps the
@@ -11,18 +12,18 @@ Every wait is for a state (a window shown, a box focused, a cell's text) and dra
 deadline for the whole case, RSQ_E2E_SECONDS (240 s unless set).
 """
 
+import configparser
 import ctypes
 import os
 import random
 import secrets
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
 import unittest
-
-from checks import report
 
 SECONDS = float(os.environ.get("RSQ_E2E_SECONDS", "240"))
 
@@ -56,8 +57,8 @@ _FOREIGN = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRES
             "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE")
 
 
-class Desktop:
-    """An X server and a session bus that no other process on the machine shares.
+class XServer:
+    """An Xvfb that no other process on the machine shares; its cookie is kept in the folder.
 
     The display number is drawn at random from a range that `-displayfd` searches never reach,
     and the server admits only clients holding its cookie: a program can neither land on a
@@ -65,21 +66,8 @@ class Desktop:
     before), nor one that a desktop user runs on :0.
     """
 
-    def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="rsq-desktop-")
-        self.x_server = None
-        self.bus = None
-        self.environment = {name: value for name, value in os.environ.items()
-                            if name not in _FOREIGN}
-        try:
-            self._start_x_server()
-            self._start_bus()
-        except BaseException:
-            self.close()
-            raise
-
-    def _start_x_server(self):
-        authority = os.path.join(self.folder, "xauthority")
+    def __init__(self, folder):
+        authority = os.path.join(folder, "xauthority")
         cookie = secrets.token_hex(16)
         numbers = random.SystemRandom()
         for _ in range(20):
@@ -97,11 +85,34 @@ class Desktop:
             with os.fdopen(read_end) as reported:
                 ready = reported.readline().strip()  # written once it accepts clients
             if ":" + ready == display:
-                self.x_server = server
-                self.environment.update(DISPLAY=display, XAUTHORITY=authority)
+                self.process = server
+                # What leads a client to this server.
+                self.environment = {"DISPLAY": display, "XAUTHORITY": authority}
                 return
             server.wait()  # the number is in use
         raise RuntimeError("no X server came up")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+
+
+class Desktop:
+    """An X server and a session bus that no other process on the machine shares."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="rsq-desktop-")
+        self.x_server = None
+        self.bus = None
+        self.environment = {name: value for name, value in os.environ.items()
+                            if name not in _FOREIGN}
+        try:
+            self.x_server = XServer(self.folder)
+            self.environment.update(self.x_server.environment)
+            self._start_bus()
+        except BaseException:
+            self.close()
+            raise
 
     def _start_bus(self):
         runtime = os.path.join(self.folder, "runtime")
@@ -137,13 +148,12 @@ class Desktop:
                 pass
             self.bus.wait(timeout=30)
         if self.x_server is not None:
-            self.x_server.terminate()
-            self.x_server.wait(timeout=30)
+            self.x_server.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class DesktopTestCase(unittest.TestCase):
-    """A test case on a desktop of its own, with soft checks that report each result."""
+    """A test case on a desktop of its own."""
 
     @classmethod
     def setUpClass(cls):
@@ -155,14 +165,14 @@ class DesktopTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.desktop.close()
 
-    def check(self, condition, what):
-        report(condition, what)
-        with self.subTest(what):
-            self.assertTrue(condition, what)
-
     def wait_for(self, find, what):
         """The first true value of find(), polled until the case's deadline."""
         return wait_until(find, what, self.deadline)
+
+    def exit_code(self, process):
+        """The process's exit code once it ends; still running at the case's deadline, it
+        fails the test."""
+        return process.wait(timeout=max(1.0, self.deadline - time.monotonic()))
 
     # --- AT-SPI ---------------------------------------------------------------------------
 
@@ -179,6 +189,19 @@ class DesktopTestCase(unittest.TestCase):
             except Exception:  # an application leaving the bus
                 continue
         return None
+
+    def application_of(self, process):
+        """The program that process runs (itself, or its child under a tracer), once it is on
+        the accessibility bus; an end at start fails at once."""
+        def registered():
+            if process.poll() is not None:
+                raise AssertionError("the program ended at start, exit code %s"
+                                     % process.returncode)
+            return self.application(
+                lambda app: process.pid in (app.get_process_id(),
+                                            _parent_of(app.get_process_id())))
+
+        return self.wait_for(registered, "the program on the accessibility bus")
 
     def click(self, node):
         click(node)
@@ -204,6 +227,14 @@ class DesktopTestCase(unittest.TestCase):
         """The grid once it shows results, after a Calculate on a reset grid."""
         return self.wait_for(lambda: grid_texts(table)[1][1] != "" and grid_texts(table),
                              "results in the grid")
+
+
+def _parent_of(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, ValueError, IndexError):
+        return None
 
 
 def wait_until(find, what, deadline):
@@ -349,3 +380,22 @@ def request_close(window):
     xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     xlib.XFlush(display)
     xlib.XCloseDisplay(display)
+
+
+# --- What an installation puts onto the desktop ----------------------------------------------
+
+def desktop_entry(path):
+    """The [Desktop Entry] group of a desktop entry file, its keys as written."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(path)
+    return entry["Desktop Entry"]
+
+
+def png_size(path):
+    """(width, height) from the PNG's header; None for a file that is no PNG."""
+    with open(path, "rb") as png:
+        header = png.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", header[16:24])

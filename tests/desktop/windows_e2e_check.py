@@ -30,7 +30,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, DesktopTestCase,
@@ -249,7 +248,7 @@ class WindowsEndToEnd(DesktopTestCase):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(closing)], check=True)
         press("Tab")  # from the memo to Finish
         press("space")
-        return program.wait(timeout=max(1, self.deadline - time.monotonic()))
+        return self.exit_code(program)
 
     def traced_boxes(self, wine_log):
         """The texts of the message boxes in Wine's trace."""
@@ -262,10 +261,11 @@ class WindowsEndToEnd(DesktopTestCase):
         box = self.wait_for(lambda: message_boxes(caption), "the box " + caption)[0]
         text = self.wait_for(lambda: self.traced_boxes(wine_log), "the box's text")[-1]
         print("the box %s says: %s" % (caption, " ".join(text.split())), flush=True)
-        self.check("R-square calculator is running" in text and "cannot be %s" % doing in text
-                   and "Close R-square calculator, then choose Retry" in text
-                   and "Cancel" in text and "nothing changed" in text,
-                   "%s asks to close R-square calculator, then Retry, or Cancel" % caption)
+        with self.subTest("%s asks to close R-square calculator, then Retry, or Cancel" % caption):
+            for words in ("R-square calculator is running", "cannot be " + doing,
+                          "Close R-square calculator, then choose Retry", "Cancel",
+                          "nothing changed"):
+                self.assertIn(words, text)
         return box
 
     def check_error_box(self, main, wine_log, tabs, enter, text, kind, screenshot=None):
@@ -279,46 +279,60 @@ class WindowsEndToEnd(DesktopTestCase):
         enter(text)
         press("Tab")
         box = self.wait_for(lambda: shown_windows(PROGRAM_NAME), "the error box")[0]
-        self.check(transient_for(box) == main, "the box %s is owned by the window %s"
-                   % (PROGRAM_NAME, hex(main)))
+        with self.subTest("the box %s is owned by the window" % PROGRAM_NAME, text=text):
+            self.assertEqual(transient_for(box), main)
         shown = self.wait_for(lambda: self.traced_boxes(wine_log),
                               "the message box's text in Wine's trace")
-        expected = "'\u2068%s\u2069' is not a valid %s value." % (text, kind)
-        self.check(shown == [expected], "it is Windows' message box, saying %a" % shown)
+        with self.subTest("it is Windows' message box, saying the text isolated", text=text):
+            self.assertEqual(shown, ["'\u2068%s\u2069' is not a valid %s value." % (text, kind)])
         if screenshot:
             self.screenshot(box, screenshot)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
         press("Return")
         self.wait_for(lambda: not shown_windows(PROGRAM_NAME), "the error box closed")
-        self.check(bool(shown_windows(MAIN_TITLE)), "Enter closes the box; the window stays")
+        with self.subTest("Enter closes the box; the window stays", text=text):
+            self.assertTrue(shown_windows(MAIN_TITLE))
         open(wine_log, "w").close()
 
     def test_install_use_and_uninstall(self):
-        # 1. The silent install, for a user whose profile path holds letters beyond ASCII, and
-        #    what it leaves for Apps & features and the Start menu.
-        installed = self.wine(["wine", SETUP, "/S"])
-        self.check(installed.returncode == 0, "the installer exits with 0")
-        entry = self.entry() or {}
-        self.check(entry.get("DisplayName") == "R-square calculator",
-                   "listed as R-square calculator")
-        self.check(entry.get("DisplayVersion") == "1.7.0", "its version 1.7.0")
-        self.check(entry.get("Publisher") == PUBLISHER, "its publisher")
-        size = entry.get("EstimatedSize")
-        self.check(isinstance(size, int) and size > 1000, "its size in KB: %s" % size)
-        location = entry.get("InstallLocation")
-        self.check(location == DEFAULT_FOLDER,
-                   "installed for the user %s into %s" % (USER, location))
+        location = self.install_for_a_user_beyond_ascii()
         folder = self.unix_path(location)
-        self.check(os.path.isfile(os.path.join(folder, "R-square.exe")), "R-square.exe installed")
-        self.check(os.path.isfile(os.path.join(folder, "platforms", "qwindows.dll")),
-                   "the windows platform installed")
         installed_files = files_under(folder)
-        self.check(os.path.isfile(self.shortcut()) and self.shortcut_works_in(location),
-                   "the Start-menu shortcut R-square calculator, in that folder")
+        self.use_the_installed_program(location)
+        self.type_texts_that_are_no_number(location)
+        self.change_nothing_while_the_program_runs(location)
+        self.move_the_installation(folder, installed_files)
+        self.uninstall_once_the_program_is_closed()
 
-        # 2. The program from its install folder, started elsewhere. Wine's trace of the DLLs it
-        #    loads shows its manifest at work: the common controls 6 from the side-by-side store,
-        #    where without the manifest system32's version 5 comes.
+    def install_for_a_user_beyond_ascii(self):
+        """The silent install, for a user whose profile path holds letters beyond ASCII, and
+        what it leaves for Apps & features and the Start menu: the install folder."""
+        installed = self.wine(["wine", SETUP, "/S"])
+        with self.subTest("the installer exits with 0"):
+            self.assertEqual(installed.returncode, 0)
+        entry = self.entry() or {}
+        with self.subTest("Apps & features lists it"):
+            self.assertEqual(entry.get("DisplayName"), "R-square calculator")
+            self.assertEqual(entry.get("DisplayVersion"), "1.7.0")
+            self.assertEqual(entry.get("Publisher"), PUBLISHER)
+            self.assertIsInstance(entry.get("EstimatedSize"), int, "its size in KB")
+            self.assertGreater(entry.get("EstimatedSize"), 1000, "its size in KB")
+        location = entry.get("InstallLocation")
+        with self.subTest("installed for the user %s into their profile" % USER):
+            self.assertEqual(location, DEFAULT_FOLDER)
+        folder = self.unix_path(location)
+        for installed_file in ("R-square.exe", os.path.join("platforms", "qwindows.dll")):
+            with self.subTest("installed", file=installed_file):
+                self.assertTrue(os.path.isfile(os.path.join(folder, installed_file)))
+        with self.subTest("the Start-menu shortcut R-square calculator, in that folder"):
+            self.assertTrue(os.path.isfile(self.shortcut()) and self.shortcut_works_in(location))
+        return location
+
+    def use_the_installed_program(self, location):
+        """The program from its install folder, started elsewhere: the Linux program's limits,
+        and Finish ending it with 0."""
+        # Wine's trace of the DLLs it loads shows its manifest at work: the common controls 6
+        # from the side-by-side store, where without the manifest system32's version 5 comes.
         loaded = os.path.join(self.scratch, "loaded.log")
         with open(loaded, "w", encoding="utf-8") as log:
             program, main = self.start(location, stdout=log, stderr=log,
@@ -327,13 +341,14 @@ class WindowsEndToEnd(DesktopTestCase):
         with open(loaded, encoding="utf-8", errors="replace") as log:
             controls = [traced_text(line.split("Loaded ", 1)[1].split(" at ")[0]) for line in log
                         if "Loaded " in line and "comctl32.dll" in line.lower()]
-        self.check(len(controls) == 1 and "\\winsxs\\amd64_microsoft.windows.common-controls_"
-                   "6595b64144ccf1df_6." in controls[0].lower(),
-                   "its manifest brings in the common controls 6: %s" % controls)
+        with self.subTest("its manifest brings in the common controls 6", loaded=controls):
+            self.assertEqual(len(controls), 1)
+            self.assertIn("\\winsxs\\amd64_microsoft.windows.common-controls_6595b64144ccf1df_6.",
+                          controls[0].lower())
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
 
-        # 3. The memo has the focus; the tab order runs on to Calculate, the grid (which takes no
-        #    focus until there are results), then the boxes.
+        # The memo has the focus; the tab order runs on to Calculate, the grid (which takes no
+        # focus until there are results), then the boxes.
         press("Tab")
         press("Tab")
         # A cell copied from a spreadsheet: the number and a line end.
@@ -348,16 +363,19 @@ class WindowsEndToEnd(DesktopTestCase):
         copied = self.wait_for(self.copied_text, "the grid's texts on the clipboard")
         limits = [line.split("\t") for line in copied.strip("\n").split("\n")]
         print("copied:", limits, flush=True)
-        self.check(limits == LINUX_LIMITS, "the grid shows the Linux program's limits")
+        with self.subTest("the grid shows the Linux program's limits"):
+            self.assertEqual(limits, LINUX_LIMITS)
         self.screenshot(main, "windows-main-window.png")
 
-        # 4. A close request brings up the closing window; Finish ends the program with 0.
-        self.check(self.finish(program, main, "windows-closing-window.png") == 0,
-                   "a close request brings up %s; Finish ends the program with exit code 0"
-                   % CLOSING_TITLE)
+        code = self.finish(program, main, "windows-closing-window.png")
+        with self.subTest("a close request brings up %s; Finish ends the program with exit "
+                          "code 0" % CLOSING_TITLE):
+            self.assertEqual(code, 0)
 
-        # 5. Started again, the end of the session (WM_QUERYENDSESSION, then WM_ENDSESSION to
-        #    every window, as wineboot sends them at log-off) ends it at once with exit code 0.
+    def type_texts_that_are_no_number(self, location):
+        """Started again: texts that are no number bring up Windows' message box; the end of
+        the session (WM_QUERYENDSESSION, then WM_ENDSESSION to every window, as wineboot sends
+        them at log-off) ends the program at once with exit code 0."""
         # Wine's own trace of its message box gives the box's text.
         wine_log = os.path.join(self.scratch, "wine.log")
         with open(wine_log, "w", encoding="utf-8") as log:
@@ -374,57 +392,73 @@ class WindowsEndToEnd(DesktopTestCase):
                              "floating point", "windows-error-box-arabic.png")
         subprocess.run(["wine", "wineboot", "--end-session"], env=self.environment, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.check(program.wait(timeout=max(1, self.deadline - time.monotonic())) == 0,
-                   "the end of the session ends the program with exit code 0")
+        code = self.exit_code(program)
+        with self.subTest("the end of the session ends the program with exit code 0"):
+            self.assertEqual(code, 0)
 
-        # 6. While the program runs, neither the installer nor the uninstaller changes anything.
+    def change_nothing_while_the_program_runs(self, location):
+        """While the program runs, neither the installer nor the uninstaller changes anything,
+        silent or asked interactively."""
         program, main = self.start(location)
         before = self.state(location)
         installed = self.run_wine(["wine", SETUP, "/S"])
-        self.check(installed.returncode == 2 and self.state(location) == before,
-                   "a silent install while the program runs exits with %d and changes nothing"
-                   % installed.returncode)
+        with self.subTest("a silent install while the program runs exits with 2, no change"):
+            self.assertEqual(installed.returncode, 2)
+            self.assertEqual(self.state(location), before)
+        self.cancel_the_installer_that_asks_to_close(location, before)
+        self.uninstall_silently_in_vain(location, before)
+        code = self.finish(program, main)
+        with self.subTest("Finish ends the program with exit code 0"):
+            self.assertEqual(code, 0)
 
-        # Interactively, the installer asks the user to close the program; Cancel stops it.
-        traced = dict(self.environment, WINEDEBUG="-all,trace+msgbox")
+    def cancel_the_installer_that_asks_to_close(self, location, before):
+        """Interactively, the installer asks the user to close the program; Cancel stops it."""
+        wine_log = os.path.join(self.scratch, "wine.log")
         with open(wine_log, "w", encoding="utf-8") as log:
-            setup = subprocess.Popen(["wine", SETUP], env=traced, stdout=log, stderr=log)
+            setup = subprocess.Popen(["wine", SETUP], env=self.traced_boxes_environment(),
+                                     stdout=log, stderr=log)
         page = self.wait_for(lambda: wizard(SETUP_CAPTION), "the installer's folder page")[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", str(page)], check=True)
         press("Return")  # Install
         box = self.asks_to_close(SETUP_CAPTION, wine_log, "updated")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
         press("Escape")  # Cancel
-        code = setup.wait(timeout=max(1, self.deadline - time.monotonic()))
-        self.check(code == 2 and self.state(location) == before,
-                   "Cancel ends the installer with %d and nothing changed" % code)
+        code = self.exit_code(setup)
+        with self.subTest("Cancel ends the installer with 2 and nothing changed"):
+            self.assertEqual(code, 2)
+            self.assertEqual(self.state(location), before)
 
-        # The silent uninstall as Apps & features starts it: uninstall.exe hands the work to a
-        # copy of itself in %TEMP% and ends at once (NSIS's way), so its own exit code tells
-        # nothing. The copy writes to the same standard error: reading that to its end waits for
-        # the copy too, and Wine's trace of the DLLs loaded shows the copy's System plugin.
-        quiet = entry.get("QuietUninstallString", "")
-        self.check(quiet == '"%s\\uninstall.exe" /S' % location,
-                   "the quiet uninstall command: %s" % quiet)
+    def traced_boxes_environment(self):
+        return dict(self.environment, WINEDEBUG="-all,trace+msgbox")
+
+    def uninstall_silently_in_vain(self, location, before):
+        """The silent uninstall as Apps & features starts it: uninstall.exe hands the work to a
+        copy of itself in %TEMP% and ends at once (NSIS's way), so its own exit code tells
+        nothing. The copy writes to the same standard error: reading that to its end waits for
+        the copy too, and Wine's trace of the DLLs loaded shows the copy's System plugin."""
+        quiet = (self.entry() or {}).get("QuietUninstallString", "")
+        with self.subTest("the quiet uninstall command"):
+            self.assertEqual(quiet, '"%s\\uninstall.exe" /S' % location)
         launched = self.run_wine(["wine", quiet.split('"')[1], "/S"],
                                  env=dict(self.environment, WINEDEBUG="-all,+loaddll"))
         copy_ran = re.search(r'Loaded L".*\\\\~nsu[^"]*"', launched.stderr) and re.search(
             r'Loaded L".*\\\\System\.dll"', launched.stderr)
-        self.check(bool(copy_ran) and self.state(location) == before,
-                   "a silent uninstall while the program runs changes nothing (uninstall.exe "
-                   "exits with %d; its copy ran to its end)" % launched.returncode)
+        with self.subTest("a silent uninstall while the program runs changes nothing (uninstall"
+                          ".exe exits with %d)" % launched.returncode):
+            self.assertTrue(copy_ran, "its copy ran to its end")
+            self.assertEqual(self.state(location), before)
         # The copy's own command (the uninstaller in place, as NSIS runs it): its exit code.
         refused = self.run_command_line('"%RSQ_FOLDER%\\uninstall.exe" /S _?=%RSQ_FOLDER%',
                                         RSQ_FOLDER=location)
-        self.check(refused.returncode == 2 and self.state(location) == before,
-                   "the silent uninstaller's work ends with exit code %d and changes nothing"
-                   % refused.returncode)
-        self.check(self.finish(program, main) == 0, "Finish ends the program with exit code 0")
+        with self.subTest("the silent uninstaller's work ends with exit code 2, no change"):
+            self.assertEqual(refused.returncode, 2)
+            self.assertEqual(self.state(location), before)
 
-        # 7. An install into a second folder moves the installation: the first folder keeps only
-        #    what the user put there, Apps & features lists the second one only.
-        notes = os.path.join(folder, "my notes.txt")
-        with open(notes, "w") as user_file:
+    def move_the_installation(self, folder, installed_files):
+        """An install into a second folder moves the installation: the first folder keeps only
+        what the user put there, Apps & features lists the second one only; the next install
+        offers the folder of the last one."""
+        with open(os.path.join(folder, "my notes.txt"), "w") as user_file:
             user_file.write("R-square 0.5 from 30 data\n")
         moved = self.run_command_line('"%RSQ_SETUP%" /S /D=%RSQ_FOLDER%', RSQ_SETUP="Z:" + SETUP,
                                       RSQ_FOLDER=SECOND_FOLDER)
@@ -434,36 +468,41 @@ class WindowsEndToEnd(DesktopTestCase):
         location = entries.get(KEY, {}).get("InstallLocation")
         print("installed again with /D=%s: exit code %d, entries %s, InstallLocation %s"
               % (SECOND_FOLDER, moved.returncode, ours, location), flush=True)
-        self.check(moved.returncode == 0 and ours == [KEY] and location == SECOND_FOLDER,
-                   "one entry in Apps & features, for the second folder")
-        second = self.unix_path(SECOND_FOLDER)
-        self.check(files_under(second) == installed_files,
-                   "the program's files installed in the second folder")
-        self.check(files_under(folder) == {"my notes.txt"},
-                   "the first folder holds only the user's file: %s" % sorted(files_under(folder)))
-        self.check(self.shortcut_works_in(SECOND_FOLDER),
-                   "the shortcut starts the program in the second folder")
+        with self.subTest("one entry in Apps & features, for the second folder"):
+            self.assertEqual((moved.returncode, ours, location), (0, [KEY], SECOND_FOLDER))
+        with self.subTest("the program's files installed in the second folder"):
+            self.assertEqual(files_under(self.unix_path(SECOND_FOLDER)), installed_files)
+        with self.subTest("the first folder holds only the user's file"):
+            self.assertEqual(files_under(folder), {"my notes.txt"})
+        with self.subTest("the shortcut starts the program in the second folder"):
+            self.assertTrue(self.shortcut_works_in(SECOND_FOLDER))
 
-        # 8. The next install offers the folder of the last one.
         again = self.wine(["wine", SETUP, "/S"])
-        self.check(again.returncode == 0 and self.entry().get("InstallLocation") == SECOND_FOLDER
-                   and files_under(folder) == {"my notes.txt"},
-                   "installed again without /D: into the remembered %s" % SECOND_FOLDER)
+        with self.subTest("installed again without /D: into the remembered " + SECOND_FOLDER):
+            self.assertEqual(again.returncode, 0)
+            self.assertEqual(self.entry().get("InstallLocation"), SECOND_FOLDER)
+            self.assertEqual(files_under(folder), {"my notes.txt"})
 
-        # 9. The uninstaller started while the program runs asks to close it; once closed,
-        #    Retry removes the installation.
+    def uninstall_once_the_program_is_closed(self):
+        """The uninstaller started while the program runs asks to close it; once closed, Retry
+        removes the installation, and nothing is left behind but the user's file."""
+        second = self.unix_path(SECOND_FOLDER)
         program, main = self.start(SECOND_FOLDER)
         uninstall = self.entry().get("UninstallString", "")
+        wine_log = os.path.join(self.scratch, "wine.log")
         with open(wine_log, "w", encoding="utf-8") as log:
-            subprocess.run(["wine", uninstall.strip('"')], env=traced, stdout=log, stderr=log,
-                           timeout=60)
+            subprocess.run(["wine", uninstall.strip('"')], env=self.traced_boxes_environment(),
+                           stdout=log, stderr=log, timeout=60)
         page = self.wait_for(lambda: wizard(UNINSTALL_CAPTION), "the uninstaller's page")[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", str(page)], check=True)
         press("Return")  # Uninstall
         box = self.asks_to_close(UNINSTALL_CAPTION, wine_log, "removed")
-        self.check(os.path.isfile(os.path.join(second, "R-square.exe")) and self.entry(),
-                   "nothing removed while the box asks")
-        self.check(self.finish(program, main) == 0, "the program closed with exit code 0")
+        with self.subTest("nothing removed while the box asks"):
+            self.assertTrue(os.path.isfile(os.path.join(second, "R-square.exe")))
+            self.assertIsNotNone(self.entry())
+        code = self.finish(program, main)
+        with self.subTest("the program closed with exit code 0"):
+            self.assertEqual(code, 0)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
         press("Return")  # Retry
         done = self.wait_for(lambda: wizard(UNINSTALL_CAPTION, "Completed"),
@@ -472,22 +511,25 @@ class WindowsEndToEnd(DesktopTestCase):
         press("Return")  # Close
         # Every Wine process ended, the uninstaller's copy too.
         subprocess.run(["wineserver", "--wait"], env=self.environment, timeout=300)
-        self.check(not os.path.exists(second), "Retry: the second folder removed")
-        self.check(self.entry() is None, "the uninstall entry removed")
-        self.check(not os.path.exists(self.shortcut()), "the shortcut removed")
+        with self.subTest("Retry removes the second folder, the entry and the shortcut"):
+            self.assertFalse(os.path.exists(second), second)
+            self.assertIsNone(self.entry())
+            self.assertFalse(os.path.exists(self.shortcut()), self.shortcut())
+        self.check_nothing_left_behind()
+
+    def check_nothing_left_behind(self):
         # NSIS leaves the uninstaller's copies in %TEMP% for Windows to delete at its next start.
         left = {name for name in files_under(os.path.join(self.prefix, "drive_c"))
                 - self.files_before
                 if not re.match(r"users/[^/]+/Temp/~nsu[^/]*\.tmp/", name)}
-        expected_left = {r"users/%s/AppData/Local/Programs/R-square calculator/my notes.txt"
-                         % USER}
-        self.check(left == expected_left, "nothing left behind but the user's file: %s"
-                   % sorted(left))
+        with self.subTest("no file left behind but the user's"):
+            self.assertEqual(left, {r"users/%s/AppData/Local/Programs/R-square calculator/"
+                                    r"my notes.txt" % USER})
         with open(os.path.join(self.prefix, "user.reg"), encoding="utf-8",
                   errors="replace") as user_registry:
             registry = user_registry.read()
-        self.check("RSquareCalculator" not in registry and "R-square" not in registry,
-                   "no registry key left behind")
+        left_in_registry = [name for name in ("RSquareCalculator", "R-square") if name in registry]
+        self.assertEqual(left_in_registry, [], "names left behind in the user's registry")
 
 
 if __name__ == "__main__":

@@ -52,9 +52,7 @@ class ScreenReaderTest(DesktopTestCase):
                            QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program = subprocess.Popen([EXECUTABLE], env=environment)
         self.addCleanup(self.stop_program)
-        self.app = self.wait_for(
-            lambda: self.application(lambda app: app.get_process_id() == self.program.pid),
-            "the program on the accessibility bus")
+        self.app = self.application_of(self.program)
         self.table = self.wait_for(lambda: find(self.app, role="table"), "the results grid")
         # The controls register one by one; the last one read below is the grid's last cell.
         self.wait_for(lambda: grid_texts(self.table) == RESET_GRID, "the grid at start")
@@ -66,35 +64,36 @@ class ScreenReaderTest(DesktopTestCase):
     def answer_box(self, expected, what):
         """The program's box, which must say `expected`, closed with Enter."""
         box = self.wait_for(lambda: message_box(self.app), what + " in a box")
-        self.check(expected in labels_of(box), "%s: %r" % (what, labels_of(box)))
+        with self.subTest(what):
+            self.assertIn(expected, labels_of(box))
         press("Return")
         self.wait_for(lambda: message_box(self.app) is None, "the box to close")
 
     def test_every_control_is_named_and_the_grid_is_read(self):
         window = self.app.getChildAtIndex(0)
-        self.check((role_name(window), window.name) == ("frame", MAIN_TITLE),
-                   "the window: %s %r" % (role_name(window), window.name))
-        found = {(role_name(node), node.name) for node in descendants(self.app)}
-        for control in sorted(CONTROLS - found):
-            self.check(False, "a control %s named %r" % control)
-        for node in descendants(self.app):
-            if role_name(node) in NAMED_ROLES:
-                self.check(node.name.strip() != "", "a name for a " + role_name(node))
+        with self.subTest("the window"):
+            self.assertEqual((role_name(window), window.name), ("frame", MAIN_TITLE))
+        nodes = list(descendants(self.app))
+        found = {(role_name(node), node.name) for node in nodes}
+        with self.subTest("every control a user reaches"):
+            self.assertEqual(sorted(CONTROLS - found), [], "controls missing (role, name)")
+        unnamed = [role_name(node) for node in nodes
+                   if role_name(node) in NAMED_ROLES and node.name.strip() == ""]
+        self.assertEqual(unnamed, [], "the roles of nodes without a name")
 
     def test_what_a_screen_reader_is_told_before_a_calculation(self):
         panel = find(self.app, name="Input data")
-        self.check(panel is not None and role_name(panel) in ("panel", "grouping"),
-                   "the input panel is a grouping: %s" % (panel and role_name(panel)))
-        self.check(find(self.app, role="frame", name="Input data") is None,
-                   "no frame named Input data")
-        graph = find(self.app, role="image", name=GRAPH_NAME)
-        self.check(graph.description == GRAPH_EMPTY,
-                   "the empty graph in words: %r" % graph.description)
-        self.check(cells_claiming_the_focus(self.table) == [],
-                   "no cell of the disabled grid claims the focus: %r"
-                   % cells_claiming_the_focus(self.table))
-        header = self.table.queryTable().getRowDescription(0)
-        self.check(header == "Column headings", "the header row's name: %r" % header)
+        with self.subTest("the input panel is a grouping"):
+            self.assertIn(panel and role_name(panel), ("panel", "grouping"))
+        with self.subTest("no frame named Input data"):
+            self.assertIsNone(find(self.app, role="frame", name="Input data"))
+        with self.subTest("the empty graph in words"):
+            self.assertEqual(find(self.app, role="image", name=GRAPH_NAME).description,
+                             GRAPH_EMPTY)
+        with self.subTest("no cell of the disabled grid claims the focus"):
+            self.assertEqual(cells_claiming_the_focus(self.table), [])
+        self.assertEqual(self.table.queryTable().getRowDescription(0), "Column headings",
+                         "the header row's name")
 
     def test_typed_values_and_calculate_reach_the_grid_and_a_refusal_leaves_it_usable(self):
         edit1 = find(self.app, name="R-square value")
@@ -103,24 +102,25 @@ class ScreenReaderTest(DesktopTestCase):
         self.enter(edit1, "0.9")
         self.enter(edit2, "10")
         self.click(calculate)
-        self.check(self.results(self.table) == WORKED_EXAMPLE,
-                   "the grid read after Calculate: %r" % grid_texts(self.table))
-        self.check(message_box(self.app) is None, "no box after a complete entry")
-        graph = find(self.app, role="image", name=GRAPH_NAME)
-        self.check(graph.description == belt_in_words(WORKED_EXAMPLE),
-                   "the belt graph in words: %r" % graph.description)
+        with self.subTest("the grid read after Calculate"):
+            self.assertEqual(self.results(self.table), WORKED_EXAMPLE)
+        with self.subTest("no box after a complete entry"):
+            self.assertIsNone(message_box(self.app))
+        with self.subTest("the belt graph in words"):
+            self.assertEqual(find(self.app, role="image", name=GRAPH_NAME).description,
+                             belt_in_words(WORKED_EXAMPLE))
 
         # A refused value taken over by the click on Calculate: its box comes up mid-click.
         self.enter(edit1, "2")
         self.click(calculate)
         self.answer_box("R-square should be less than 0.999", "the refusal")
-        self.check(not has_state(calculate, "STATE_PRESSED"), "Calculate is not left pressed")
+        with self.subTest("Calculate is not left pressed"):
+            self.assertFalse(has_state(calculate, "STATE_PRESSED"))
         # The button still answers a click: R-square is empty now, so data are missing.
         self.click(calculate)
         self.answer_box("Data missing. Please complete", "the data missing")
-        self.check(cells_claiming_the_focus(self.table) == [],
-                   "no cell of the grid, disabled by the edit, claims the focus: %r"
-                   % cells_claiming_the_focus(self.table))
+        self.assertEqual(cells_claiming_the_focus(self.table), [],
+                         "cells of the grid, disabled by the edit, that claim the focus")
 
     def test_a_text_that_is_no_number_is_not_calculated_from(self):
         edit1 = find(self.app, name="R-square value")
@@ -130,14 +130,13 @@ class ScreenReaderTest(DesktopTestCase):
         press("Tab")
         self.answer_box("'\u20680,7\u2069' is not a valid floating point value.",
                         "the conversion error, the text isolated")
-        self.check(text_of(edit1) == "",
-                   "the R-square box is emptied after the error")
+        with self.subTest("the R-square box is emptied after the error"):
+            self.assertEqual(text_of(edit1), "")
         self.enter(edit2, "20")
         self.click(calculate)
         self.answer_box("Data missing. Please complete",
                         "Calculate asks for the value instead of using an older one")
-        self.check(grid_texts(self.table)[1][1] == "",
-                   "no limits in the grid: %r" % grid_texts(self.table))
+        self.assertEqual(grid_texts(self.table), RESET_GRID, "no limits in the grid")
 
     def test_the_closing_window_is_announced_as_a_dialog(self):
         """A screen reader speaks a window when it hears that it came up; it reads the role and
@@ -165,9 +164,9 @@ class ScreenReaderTest(DesktopTestCase):
         finally:
             pyatspi.Registry.deregisterEventListener(hear, *kinds)
         closing = self.wait_for(lambda: find(self.app, name=CLOSING_TITLE), "the closing window")
-        self.check(role_name(closing) == "dialog",
-                   "the closing window's role: %s" % role_name(closing))
-        self.check(has_state(closing, "STATE_SHOWING"), "the closing window is showing")
+        with self.subTest("the closing window's role"):
+            self.assertEqual(role_name(closing), "dialog")
+        self.assertTrue(has_state(closing, "STATE_SHOWING"), "the closing window is showing")
         print("the closing window was announced by:", sorted(set(heard)))
 
 

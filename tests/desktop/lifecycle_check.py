@@ -70,21 +70,9 @@ class Program:
             command = ["strace", "-ff", "-qq", "-o", traced_to, "-e", "trace=%file,%network",
                        "--"] + command
         self.process = subprocess.Popen(command, env=environment, cwd=self.work)
-        self.app = test.wait_for(lambda: self._started() and test.application(self._is_ours),
-                                 "the program on the accessibility bus")
+        self.app = test.application_of(self.process)
         # Shown and laid out: its last control is on the bus.
         test.wait_for(lambda: find(self.app, role="table"), "the results grid")
-
-    def _started(self):
-        if self.process.poll() is not None:
-            raise AssertionError("the program ended at start, exit code %s"
-                                 % self.process.returncode)
-        return True
-
-    def _is_ours(self, app):
-        # Under strace the program is a child of the tracer.
-        pid = app.get_process_id()
-        return pid == self.process.pid or _parent_of(pid) == self.process.pid
 
     def exit_code(self, seconds=30):
         try:
@@ -103,14 +91,6 @@ class Program:
         return sorted(os.path.relpath(os.path.join(folder, name), os.path.dirname(self.home))
                       for top in (self.home, self.runtime, self.work)
                       for folder, _, names in os.walk(top) for name in names)
-
-
-def _parent_of(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as stat:
-            return int(stat.read().rsplit(")", 1)[1].split()[1])
-    except (OSError, ValueError, IndexError):
-        return None
 
 
 def graph_colours(image_node, scratch):
@@ -153,12 +133,12 @@ def check_trace(test, trace_prefix):
                     sockets.append(line.split("(", 1)[1].split(",", 1)[0])
                 elif line.startswith("connect("):
                     connections.append(line.strip())
-    test.check(writes == [], "no file created, written, renamed or removed: %r" % writes[:5])
-    test.check(sockets != [] and set(sockets) == {"AF_UNIX"},
-               "local sockets only: %r" % sorted(set(sockets)))
-    test.check(all("sa_family=AF_UNIX" in line for line in connections),
-               "connections to local sockets only: %r"
-               % [line for line in connections if "sa_family=AF_UNIX" not in line][:5])
+    with test.subTest("no file created, written, renamed or removed"):
+        test.assertEqual(writes[:5], [])
+    with test.subTest("local sockets only"):
+        test.assertEqual(sorted(set(sockets)), ["AF_UNIX"])
+    test.assertEqual([line for line in connections if "sa_family=AF_UNIX" not in line][:5], [],
+                     "connections to other than local sockets")
 
 
 class SessionManagerLines:
@@ -214,60 +194,66 @@ class LifecycleTest(DesktopTestCase):
         app = program.app
         table = find(app, role="table")
         graph = find(app, role="image", name="Graph of the confidence belt")
-        self.check(shown_windows(MAIN_TITLE) != [] and shown_windows(CLOSING_TITLE) == [],
-                   "at start the main window alone is shown")
+        with self.subTest("at start the main window alone is shown"):
+            self.assertNotEqual(shown_windows(MAIN_TITLE), [])
+            self.assertEqual(shown_windows(CLOSING_TITLE), [])
         before = graph_colours(graph, self.scratch)
-        self.check(before.get(BLUE, 0) > 10000 and FUCHSIA not in before
-                   and YELLOW not in before,
-                   "the empty graph on screen: a blue plot area, no belt")
+        with self.subTest("the empty graph on screen: a blue plot area, no belt"):
+            self.assertGreater(before.get(BLUE, 0), 10000)
+            self.assertNotIn(FUCHSIA, before)
+            self.assertNotIn(YELLOW, before)
 
         self.enter(find(app, name="R-square value"), "0.9")
         self.enter(find(app, name="Number of data"), "10")
         self.click(find(app, role="push button", name="Calculate"))
-        self.check(self.results(table) == WORKED_EXAMPLE,
-                   "the grid read after Calculate: %r" % grid_texts(table))
+        with self.subTest("the grid read after Calculate"):
+            self.assertEqual(self.results(table), WORKED_EXAMPLE)
         # The grid and the graph are drawn in one handler; the frame after it shows both.
         after = self.wait_for(lambda: _belt_shown(graph_colours(graph, self.scratch)),
                               "the belt on screen")
-        self.check(after.get(DARK_BLUE, 0) > 10000 and BLUE not in after
-                   and after.get(FUCHSIA, 0) > 100 and after.get(YELLOW, 0) > 100,
-                   "the belt on screen: a dark blue plot area with fuchsia and yellow lines: %r"
-                   % {colour: after.get(colour) for colour in (BLUE, DARK_BLUE, FUCHSIA, YELLOW)})
+        with self.subTest("the belt on screen: a dark blue plot area with fuchsia and yellow "
+                          "lines", colours={colour: after.get(colour)
+                                            for colour in (BLUE, DARK_BLUE, FUCHSIA, YELLOW)}):
+            self.assertGreater(after.get(DARK_BLUE, 0), 10000)
+            self.assertNotIn(BLUE, after)
+            self.assertGreater(after.get(FUCHSIA, 0), 100)
+            self.assertGreater(after.get(YELLOW, 0), 100)
 
         self.request_close_of(MAIN_TITLE)
         self.wait_for(lambda: is_active(app, CLOSING_TITLE), "the closing window active")
-        self.check(shown_windows(MAIN_TITLE) != [] and grid_texts(table) == WORKED_EXAMPLE,
-                   "a close request leaves the main window shown with its results")
+        with self.subTest("a close request leaves the main window shown with its results"):
+            self.assertNotEqual(shown_windows(MAIN_TITLE), [])
+            self.assertEqual(grid_texts(table), WORKED_EXAMPLE)
         memo = find(window(app, CLOSING_TITLE), role="text", name="Closing note")
-        self.check(memo is not None and has_state(memo, "STATE_FOCUSED")
-                   and "Thank you for the using the R-square calculator" in text_of(memo),
-                   "the focus is in the closing window's memo, which thanks the user")
+        with self.subTest("the focus is in the closing window's memo, which thanks the user"):
+            self.assertTrue(has_state(memo, "STATE_FOCUSED"))
+            self.assertIn("Thank you for the using the R-square calculator", text_of(memo))
 
         # Working on in the main window: the closing window is not modal.
         self.enter(find(app, name="R-square value"), "0.5")
         self.enter(find(app, name="Number of data"), "20")
         self.click(find(app, role="push button", name="Calculate"))
-        self.check(self.results(table)[7] == ["99.9", "   0.007", "   0.870"],
-                   "Calculate works while the closing window is shown: %r" % grid_texts(table)[7])
-        self.check(is_active(app, MAIN_TITLE), "the main window is active again")
+        with self.subTest("Calculate works while the closing window is shown"):
+            self.assertEqual(self.results(table)[7], ["99.9", "   0.007", "   0.870"])
+        with self.subTest("the main window is active again"):
+            self.assertTrue(is_active(app, MAIN_TITLE))
 
         self.request_close_of(MAIN_TITLE)
-        self.check(self.wait_for(lambda: is_active(app, CLOSING_TITLE),
-                                 "the closing window active"),
-                   "a second close request brings the closing window back, active")
+        self.wait_for(lambda: is_active(app, CLOSING_TITLE),
+                      "a second close request to bring the closing window back, active")
         press("Escape")
         # Keys and clicks reach the program in order: once the click after Escape has moved the
         # focus, Escape has had its effect.
         self.focus(find(app, name="R-square value"))
-        self.check(program.process.poll() is None and shown_windows(CLOSING_TITLE) != [],
-                   "Escape does not press Finish")
+        with self.subTest("Escape does not press Finish"):
+            self.assertIsNone(program.process.poll())
+            self.assertNotEqual(shown_windows(CLOSING_TITLE), [])
 
         self.click(find(window(app, CLOSING_TITLE), role="push button", name="Finish"))
-        code = program.exit_code()
-        self.check(code == 0, "Finish ends the program with exit code 0 (%s)" % code)
-        self.check(program.files_left() == [],
-                   "no file written in home, runtime or working folder: %r"
-                   % program.files_left())
+        with self.subTest("Finish ends the program with exit code 0"):
+            self.assertEqual(program.exit_code(), 0)
+        with self.subTest("no file written in home, runtime or working folder"):
+            self.assertEqual(program.files_left(), [])
         if traced:
             check_trace(self, trace)
         else:
@@ -283,19 +269,19 @@ class LifecycleTest(DesktopTestCase):
         # The click both moves the focus and brings the main window back.
         self.enter(find(app, name="Number of data"), "10")
         self.wait_for(lambda: is_active(app, MAIN_TITLE), "the main window active")
-        self.check(text_of(rsquare) == "0.5", "the R-square box still shows 0.5")
+        with self.subTest("the R-square box still shows 0.5"):
+            self.assertEqual(text_of(rsquare), "0.5")
         self.click(find(app, role="push button", name="Calculate"))
-        self.check(self.results(table) == LIMITS_OF_HALF_FROM_10,
-                   "Calculate shows the limits of 0.5 from 10 data: %r" % grid_texts(table))
+        self.assertEqual(self.results(table), LIMITS_OF_HALF_FROM_10,
+                         "Calculate shows the limits of 0.5 from 10 data")
 
     def test_the_closing_window_closed(self):
         program = self.start()
         self.request_close_of(MAIN_TITLE)
         self.wait_for(lambda: shown_windows(CLOSING_TITLE), "the closing window")
         self.request_close_of(CLOSING_TITLE)
-        code = program.exit_code()
-        self.check(code == 0, "a close request on the closing window ends with exit code 0 (%s)"
-                   % code)
+        self.assertEqual(program.exit_code(), 0,
+                         "a close request on the closing window ends the program")
 
     def test_the_session_ended_by_a_signal(self):
         for signal_number in (signal.SIGTERM, signal.SIGHUP):
@@ -307,10 +293,8 @@ class LifecycleTest(DesktopTestCase):
                 shown = []
                 while program.process.poll() is None and time.monotonic() < self.deadline:
                     shown += shown_windows(CLOSING_TITLE)
-                code = program.exit_code()
-                self.check(code == 0, "%s ends the program with exit code 0 (%s)" % (name, code))
-                self.check(shown == [], "%s ends it without the closing window" % name)
-                program.stop()
+                self.assertEqual(program.exit_code(), 0, "%s ends the program" % name)
+                self.assertEqual(shown, [], "%s ends it without the closing window" % name)
 
     def test_the_session_manager_logs_the_program_out(self):
         if SESSION_MANAGER is None:
@@ -319,7 +303,8 @@ class LifecycleTest(DesktopTestCase):
         manager = subprocess.Popen([SESSION_MANAGER], stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE,
                                    env=dict(self.desktop.environment, ICEAUTHORITY=authority))
-        self.addCleanup(manager.wait)
+        # Killed, then its pipes read to their end and closed.
+        self.addCleanup(manager.communicate)
         self.addCleanup(manager.kill)
         lines = SessionManagerLines(manager, self.deadline)
         address = lines.hear("SESSION_MANAGER").split(" ", 1)[1]
@@ -327,16 +312,16 @@ class LifecycleTest(DesktopTestCase):
                                                 "ICEAUTHORITY": authority})
         lines.hear("checkpoint")
         lines.tell("logout")
-        self.check(lines.hear("save-yourself-done") == "save-yourself-done 1",
-                   "the program agrees to the end of the session")
+        with self.subTest("the program agrees to the end of the session"):
+            self.assertEqual(lines.hear("save-yourself-done"), "save-yourself-done 1")
         lines.hear("closed")
-        code = program.exit_code()
-        self.check(code == 0, "the session manager's end ends the program with exit code 0 (%s)"
-                   % code)
-        self.check(shown_windows(CLOSING_TITLE) == [], "the closing window did not come up")
-        self.check("property RestartStyleHint 3" in lines.said,
-                   "it asks not to be started again with the next session: %r"
-                   % [line for line in lines.said if "RestartStyleHint" in line])
+        with self.subTest("the session manager's end ends the program with exit code 0"):
+            self.assertEqual(program.exit_code(), 0)
+        with self.subTest("the closing window did not come up"):
+            self.assertEqual(shown_windows(CLOSING_TITLE), [])
+        self.assertIn("property RestartStyleHint 3",
+                      [line for line in lines.said if "RestartStyleHint" in line],
+                      "it asks not to be started again with the next session")
 
 
 def _belt_shown(colours):
