@@ -56,6 +56,9 @@ class ScreenReaderTest(DesktopTestCase):
         self.table = self.wait_for(lambda: find(self.app, role="table"), "the results grid")
         # The controls register one by one; the last one read below is the grid's last cell.
         self.wait_for(lambda: grid_texts(self.table) == RESET_GRID, "the grid at start")
+        self.rsquare = find(self.app, name="R-square value")
+        self.number_of_data = find(self.app, name="Number of data")
+        self.calculate = find(self.app, role="push button", name="Calculate")
 
     def stop_program(self):
         self.program.terminate()
@@ -96,12 +99,9 @@ class ScreenReaderTest(DesktopTestCase):
                          "the header row's name")
 
     def test_typed_values_and_calculate_reach_the_grid_and_a_refusal_leaves_it_usable(self):
-        edit1 = find(self.app, name="R-square value")
-        edit2 = find(self.app, name="Number of data")
-        calculate = find(self.app, role="push button", name="Calculate")
-        self.enter(edit1, "0.9")
-        self.enter(edit2, "10")
-        self.click(calculate)
+        self.enter(self.rsquare, "0.9")
+        self.enter(self.number_of_data, "10")
+        self.click(self.calculate)
         with self.subTest("the grid read after Calculate"):
             self.assertEqual(self.results(self.table), WORKED_EXAMPLE)
         with self.subTest("no box after a complete entry"):
@@ -111,29 +111,26 @@ class ScreenReaderTest(DesktopTestCase):
                              belt_in_words(WORKED_EXAMPLE))
 
         # A refused value taken over by the click on Calculate: its box comes up mid-click.
-        self.enter(edit1, "2")
-        self.click(calculate)
+        self.enter(self.rsquare, "2")
+        self.click(self.calculate)
         self.answer_box("R-square should be less than 0.999", "the refusal")
         with self.subTest("Calculate is not left pressed"):
-            self.assertFalse(has_state(calculate, "STATE_PRESSED"))
+            self.assertFalse(has_state(self.calculate, "STATE_PRESSED"))
         # The button still answers a click: R-square is empty now, so data are missing.
-        self.click(calculate)
+        self.click(self.calculate)
         self.answer_box("Data missing. Please complete", "the data missing")
         self.assertEqual(cells_claiming_the_focus(self.table), [],
                          "cells of the grid, disabled by the edit, that claim the focus")
 
     def test_a_text_that_is_no_number_is_not_calculated_from(self):
-        edit1 = find(self.app, name="R-square value")
-        edit2 = find(self.app, name="Number of data")
-        calculate = find(self.app, role="push button", name="Calculate")
-        self.enter(edit1, "0,7")
+        self.enter(self.rsquare, "0,7")
         press("Tab")
         self.answer_box("'\u20680,7\u2069' is not a valid floating point value.",
                         "the conversion error, the text isolated")
         with self.subTest("the R-square box is emptied after the error"):
-            self.assertEqual(text_of(edit1), "")
-        self.enter(edit2, "20")
-        self.click(calculate)
+            self.assertEqual(text_of(self.rsquare), "")
+        self.enter(self.number_of_data, "20")
+        self.click(self.calculate)
         self.answer_box("Data missing. Please complete",
                         "Calculate asks for the value instead of using an older one")
         self.assertEqual(grid_texts(self.table), RESET_GRID, "no limits in the grid")
