@@ -1,7 +1,7 @@
 """What the end-to-end checks share: a desktop of their own for each test case (an X server and
 a D-Bus session, with the accessibility bus the session starts), a person's hands (xdotool) and
-eyes (AT-SPI) on the running program, and the worked example. XServer alone is the X server that
-every caller starts, the start-up benchmark's included.
+eyes (AT-SPI) on the running program, and the worked example. XServer, the X server alone, is
+also what the start-up benchmark starts.
 
 Nothing starts at import. A test case derives from DesktopTestCase: its setUpClass brings the
 desktop up and points this process at it, its tearDownClass takes it down. pyatspi keeps the
@@ -68,6 +68,7 @@ class XServer:
 
     def __init__(self, folder):
         authority = os.path.join(folder, "xauthority")
+        open(authority, "w").close()  # xauth complains of a file it has to create
         cookie = secrets.token_hex(16)
         numbers = random.SystemRandom()
         for _ in range(20):
