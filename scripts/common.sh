@@ -53,20 +53,15 @@ RSQ_MORE_TEST_PACKAGES=(
 # What the Windows build needs (scripts/windows-deps.sh, scripts/test-windows.sh): the MinGW-w64
 # compilers with posix threads, the tools GMP's and MPFR's build systems are regenerated with, the
 # amd64 Qt's host tools, Wine's tablet header for Qt's windows platform, Wine itself (the `wine`
-# command), NSIS and zip for the installer and the archive, GNU time for the build's timings.
+# command), NSIS and zip for the installer and the archive, GNU time for the build's timings; and
+# for driving the installed program on a virtual X display, the same tools as the Linux tests.
 RSQ_WINDOWS_PACKAGES=(
   cmake ninja-build dpkg-dev file
   g++-mingw-w64-x86-64-posix m4 autoconf automake libtool
   qt6-base-dev-tools libgmp10 libmpfr6 libgtest-dev libwine-dev
   wine wine64 fonts-wine nsis zip xclip time
+  xvfb xauth xdotool x11-utils imagemagick dbus python3 locales "$RSQ_LIBERATION"
 )
-
-# Where the test command installed ccache, a first configure picks it up, so rebuilds of unchanged
-# sources are quick.
-# Paths are hashed relative to the checkout, so another clone of the project shares the cache.
-if command -v ccache >/dev/null; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$RSQ_ROOT" CCACHE_NOHASHDIR=1
-fi
 
 # rsq_install_packages PACKAGE...: installs those of them that are missing.
 rsq_install_packages() {
@@ -89,12 +84,23 @@ rsq_install_packages() {
   fi
 }
 
+# rsq_use_compiler_cache: a first configure after this compiles through ccache where it is
+# installed. Asked at build time, not when this file is sourced: the test command installs ccache
+# first, and a fresh machine's first run should already fill the cache. Paths are hashed relative
+# to the checkout, so another clone of the project shares it.
+rsq_use_compiler_cache() {
+  if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$RSQ_ROOT" CCACHE_NOHASHDIR=1
+  fi
+}
+
 # rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything. With RSQ_WERROR=ON in
 # the environment warnings are errors, with RSQ_ALL_TESTS=ON a test left out for a missing tool
 # stops the configure (scripts/test.sh sets both).
 rsq_build() {
   local dir="$1"
   shift
+  rsq_use_compiler_cache
   cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja -DRSQ_WERROR="${RSQ_WERROR:-OFF}" \
     -DRSQ_ALL_TESTS="${RSQ_ALL_TESTS:-OFF}" "$@"
   cmake --build "$dir" -j "$(nproc)"

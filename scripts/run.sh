@@ -10,6 +10,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 rsq_install_packages "${RSQ_RUN_PACKAGES[@]}"
+rsq_use_compiler_cache
 cd "$RSQ_ROOT"
 
 # By default the same build as the tests', so a build made by either serves both. A first

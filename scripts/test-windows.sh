@@ -6,8 +6,7 @@
 #   scripts/test-windows.sh            (RSQ_WINDOWS_SCREENSHOTS=docs saves the pictures there)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-rsq_install_packages "${RSQ_WINDOWS_PACKAGES[@]}" xvfb xauth xdotool x11-utils imagemagick \
-  dbus python3 locales fonts-liberation2
+rsq_install_packages "${RSQ_WINDOWS_PACKAGES[@]}"
 cd "$RSQ_ROOT"
 build=build/windows
 jobs="$(nproc)"

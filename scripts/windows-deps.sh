@@ -124,7 +124,12 @@ EOF
   if ! grep -q 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration"; then
     sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$integration"
   fi
-  grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration" | grep -qx 2
+  local guarded
+  guarded=$(grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration") || guarded=0
+  if [ "$guarded" != 2 ]; then
+    echo "$integration: expected the two DirectWrite 3 guards to need Direct2D, found $guarded" >&2
+    exit 1
+  fi
 }
 
 # Only what the calculator and its tests use; every bundled third-party library instead of a

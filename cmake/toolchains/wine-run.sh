@@ -23,7 +23,9 @@ fonts="$WINEPREFIX.fonts"
     touch "$WINEPREFIX/.made"
   fi
 ) 9>"$WINEPREFIX.lock"
-export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
+# The compiler's own DLLs are in its version's folder, as the toolchain file finds it.
+compiler_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:$compiler_runtime;Z:/usr/x86_64-w64-mingw32/lib"
 # Wine passes QT_* variables on only as WINEQT_*. QtTest logs only to stderr when told.
 export WINEQT_FORCE_STDERR_LOGGING=1
 export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-Z:$fonts}"

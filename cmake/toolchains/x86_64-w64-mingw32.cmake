@@ -25,8 +25,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # moc, rcc and uic come from the amd64 Qt of the same version.
 set(QT_HOST_PATH /usr)
 
-# Where the compiler's own DLLs are, which every program built here needs beside it.
-set(RSQ_MINGW_RUNTIME_DIRS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+# Where the compiler's own DLLs are, which every program built here needs beside it: its version's
+# folder (as wine-run.sh finds it), and MinGW-w64's.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+                OUTPUT_VARIABLE rsq_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(rsq_compiler_runtime_dir "${rsq_libgcc}" DIRECTORY)
+set(RSQ_MINGW_RUNTIME_DIRS ${rsq_compiler_runtime_dir} /usr/x86_64-w64-mingw32/lib)
 
 # ctest and gtest_discover_tests run the programs under Wine (wine-run.sh), in a Wine prefix of
 # the build tree, finding the DLLs of the deps prefix and of the compiler.
