@@ -16,7 +16,7 @@
 #include "app/entry_box.h"
 #include "app/form1.h"
 #include "graph/graphs.h"
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 #include "runtime/arithmetic.h"
 #include "runtime/decimal_separator.h"
 #include "support/belts.h"
@@ -83,7 +83,7 @@ void BM_DrawBeltGraph(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
   const rsq::Belt belt = rsq::testing_support::ComputedBelt(0.9, 10);
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
-  rsq::graph::ImageCanvas canvas;
+  rsq::image::ImageCanvas canvas;
   for (auto _ : state) rsq::graph::DrawBeltGraph(canvas, belt, labels);
 }
 BENCHMARK(BM_DrawBeltGraph)->Unit(benchmark::kMicrosecond);
@@ -119,7 +119,7 @@ void BM_KeystrokeIntoPlainLineEdit(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeIntoPlainLineEdit)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawEmptyGraph(benchmark::State& state) {
-  rsq::graph::ImageCanvas canvas;
+  rsq::image::ImageCanvas canvas;
   for (auto _ : state) rsq::graph::DrawEmptyGraph(canvas);
 }
 BENCHMARK(BM_DrawEmptyGraph)->Unit(benchmark::kMicrosecond);

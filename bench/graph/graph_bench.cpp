@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "graph/belt_scale.h"
-#include "graph/canvas_font.h"
 #include "graph/graph_frame.h"
 #include "graph/graphs.h"
-#include "graph/image_canvas.h"
+#include "image/canvas_font.h"
+#include "image/image_canvas.h"
 #include "qt_text.h"
 #include "runtime/decimal_separator.h"
 #include "stats/belt.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using rsq::graph::CanvasFont;
+using rsq::image::CanvasFont;
 
 struct PlacedText {
   int x;
@@ -92,7 +92,7 @@ void RunFloor(benchmark::State& state, const std::vector<PlacedText>& texts) {
 }
 
 void BM_DrawEmptyGraph(benchmark::State& state) {
-  rsq::graph::ImageCanvas canvas;
+  rsq::image::ImageCanvas canvas;
   for (auto _ : state) {
     rsq::graph::DrawEmptyGraph(canvas);
     benchmark::DoNotOptimize(canvas.Image().constBits());
@@ -105,7 +105,7 @@ BENCHMARK(BM_EmptyGraphFloor);
 
 void BM_DrawBeltGraph(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
-  rsq::graph::ImageCanvas canvas;
+  rsq::image::ImageCanvas canvas;
   const rsq::Belt belt = WorkedExample();
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
@@ -121,7 +121,7 @@ void BM_DrawBeltGraphOnNewCanvas(benchmark::State& state) {
   const rsq::Belt belt = WorkedExample();
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
-    rsq::graph::ImageCanvas canvas;
+    rsq::image::ImageCanvas canvas;
     rsq::graph::DrawBeltGraph(canvas, belt, labels);
     benchmark::DoNotOptimize(canvas.Image().constBits());
   }

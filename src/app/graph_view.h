@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "graph/canvas.h"
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 
 namespace rsq::app {
 
@@ -29,7 +29,7 @@ class GraphView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  graph::ImageCanvas canvas_;
+  image::ImageCanvas canvas_;
 };
 
 }  // namespace rsq::app

@@ -54,7 +54,7 @@ void DrawYTicks(Canvas& canvas, const BeltScale& scale) {
     const int32_t height = canvas.TextHeight(label);
     const int32_t x = CheckedSub32(CheckedSub32(kAxisOrigin.x, width), kYLabelGap);
     const int32_t y = RangeChecked32(CheckedSub64(ty, Round(static_cast<Extended>(height) * 0.5)));
-    canvas.TextOut(x, y, label);
+    canvas.WriteText(x, y, label);
   }
 }
 
@@ -68,15 +68,16 @@ void DrawXTicks(Canvas& canvas, const BeltScale& scale) {
     const Extended percentage = scale.XMin + CheckedDivide(span, scale.XDivisions);
     const int32_t x =
         TickPosition(j, scale.XDivisions, scale.PlotWidth, kAxisOrigin.x - kXLabelShift);
-    canvas.TextOut(x, kXLabelTop, TickLabelText(percentage, scale.XDecimals));
+    canvas.WriteText(x, kXLabelTop, TickLabelText(percentage, scale.XDecimals));
   }
 }
 
-// One segment of each limit line per pair of neighbouring levels; the x of a level comes from
-// its label in the results grid.
+// One segment of each limit line per pair of neighbouring levels.
 void DrawBelt(Canvas& canvas, const BeltScale& scale, const BeltLimits& table,
               const LevelLabelSource& levelLabel) {
   for (int32_t i = kFirstDrawnLevel; i < kLastDrawnLevel; ++i) {
+    // The grid's label text read back, not a number of our own: the conversion follows the
+    // decimal separator, and under a comma it switches the program to a point.
     const int32_t x1 = XOfPercentage(scale, StringToFloat(levelLabel(i)));
     int32_t y1 = YOfRSquare(scale, table.LowerRSquare[i]);
     const int32_t next = CheckedAdd32(i, 1);
@@ -107,7 +108,7 @@ void DrawRSquareLine(Canvas& canvas, const BeltScale& scale, double rSquare) {
 
 void DrawLegend(Canvas& canvas, const Legend& legend) {
   canvas.SetFontColor(legend.color);
-  canvas.TextOut(legend.position.x, legend.position.y, legend.text);
+  canvas.WriteText(legend.position.x, legend.position.y, legend.text);
 }
 
 // After the lines, so each legend's box hides the lines beneath it.

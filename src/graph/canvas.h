@@ -4,9 +4,10 @@
 // - FillRect(left, top, right, bottom) colours columns left..right-1, rows top..bottom-1;
 // - LineTo draws from the current position up to, not including, the end pixel, which becomes
 //   the current position;
-// - TextOut draws the glyphs in the font colour on an opaque box of the brush colour as large
+// - WriteText draws the glyphs in the font colour on an opaque box of the brush colour as large
 //   as the text's extent, the box's top-left corner at (x, y).
-// Brush, font and pen keep their settings from one drawing to the next.
+// Lines are one pixel wide and solid. Brush, font and pen keep their settings from one drawing to
+// the next.
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,6 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-enum class PenStyle { Solid };
-
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -35,14 +34,12 @@ class Canvas {
   virtual void SetFontName(std::string_view name) = 0;
   virtual void SetFontSize(int points) = 0;
   virtual void SetFontColor(Rgb color) = 0;
-  virtual void SetPenStyle(PenStyle style) = 0;
   virtual void SetPenColor(Rgb color) = 0;
-  virtual void SetPenWidth(int width) = 0;
 
   virtual void FillRect(int left, int top, int right, int bottom) = 0;
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
-  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  virtual void WriteText(int x, int y, std::string_view text) = 0;
   virtual int TextWidth(std::string_view text) = 0;
   virtual int TextHeight(std::string_view text) = 0;
 };

@@ -14,7 +14,7 @@ constexpr std::string_view kPlaceholder = "Graph will be shown after calculation
 void DrawEmptyGraph(Canvas& canvas) {
   DrawGraphFrame(canvas, kBlue);
   canvas.SetFontColor(kWhite);
-  canvas.TextOut(kPlaceholderPosition.x, kPlaceholderPosition.y, kPlaceholder);
+  canvas.WriteText(kPlaceholderPosition.x, kPlaceholderPosition.y, kPlaceholder);
   DrawAxes(canvas);
 }
 

@@ -19,14 +19,12 @@ void DrawGraphFrame(Canvas& canvas, Rgb plotColor) {
   canvas.SetFontName(kGraphFontName);
   canvas.SetBrushColor(kSilver);
   canvas.FillRect(kBorderRect.left, kBorderRect.top, kBorderRect.right, kBorderRect.bottom);
-  canvas.TextOut(kTitlePosition.x, kTitlePosition.y, kGraphTitle);
+  canvas.WriteText(kTitlePosition.x, kTitlePosition.y, kGraphTitle);
   canvas.SetFontSize(kTextPoints);
-  canvas.TextOut(kFooterPosition.x, kFooterPosition.y, FooterText());
+  canvas.WriteText(kFooterPosition.x, kFooterPosition.y, FooterText());
   canvas.SetBrushColor(plotColor);
   canvas.FillRect(kPlotArea.left, kPlotArea.top, kPlotArea.right, kPlotArea.bottom);
-  canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenColor(kWhite);
-  canvas.SetPenWidth(1);
 }
 
 void DrawAxes(Canvas& canvas) {

@@ -39,8 +39,8 @@ inline constexpr std::string_view kGraphTitle = "Confidence belt of Rsquare";
 // "R-square calculator at " and the program's web address, as one text.
 const std::string& FooterText();
 
-// Ground, border with title and footer, and the plot area in the given colour; leaves a solid
-// white pen one pixel wide, the plot colour as brush and 7-point black "Arial".
+// Ground, border with title and footer, and the plot area in the given colour; leaves a white
+// pen, the plot colour as brush and 7-point black "Arial".
 void DrawGraphFrame(Canvas& canvas, Rgb plotColor);
 
 // The y axis up from the origin, then the x axis to the right, with the current pen.

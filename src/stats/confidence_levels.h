@@ -11,20 +11,19 @@ namespace rsq {
 struct ConfidenceLevel {
   int number;
   std::string_view label;  // as the grid shows it, always with '.' as decimal mark
-  double percentage;
-  double deviate;  // two-sided standard normal deviate, to the digits shown
+  double deviate;          // two-sided standard normal deviate, to the digits shown
 };
 
 inline constexpr int kLevelCount = 7;
 
 inline constexpr std::array<ConfidenceLevel, kLevelCount> ConfidenceLevels{{
-    {1, "50", 50, 0.6745},
-    {2, "75", 75, 1.15},
-    {3, "90", 90, 1.645},
-    {4, "95", 95, 1.96},
-    {5, "97.5", 97.5, 2.241},
-    {6, "99", 99, 2.576},
-    {7, "99.9", 99.9, 3.29},
+    {1, "50", 0.6745},
+    {2, "75", 1.15},
+    {3, "90", 1.645},
+    {4, "95", 1.96},
+    {5, "97.5", 2.241},
+    {6, "99", 2.576},
+    {7, "99.9", 3.29},
 }};
 
 }  // namespace rsq

@@ -8,7 +8,7 @@
 #include "app/graph_view.h"
 #include "app/results_grid.h"
 #include "graph/graphs.h"
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 #include "runtime/decimal_separator.h"
 #include "support/belts.h"
 #include "window_test.h"
@@ -20,7 +20,7 @@ using CalculateTest = WindowTest;
 
 // The belt graph drawn straight from the computation, with the labels of the confidence levels.
 QImage BeltPicture(double rSquare, int32_t numberOfData) {
-  graph::ImageCanvas canvas;
+  image::ImageCanvas canvas;
   graph::DrawBeltGraph(canvas, testing_support::ComputedBelt(rSquare, numberOfData),
                        testing_support::LevelLabel);
   return canvas.Image();

@@ -10,7 +10,7 @@
 #include "app/graph_view.h"
 #include "app/results_grid.h"
 #include "graph/graphs.h"
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 
 namespace rsq::app::uitest {
 using testing_support::Find;
@@ -121,7 +121,7 @@ GridTexts WindowTest::ResetGridTexts() {
 }
 
 QImage WindowTest::EmptyGraphPicture() {
-  graph::ImageCanvas canvas;
+  image::ImageCanvas canvas;
   graph::DrawEmptyGraph(canvas);
   return canvas.Image();
 }

@@ -24,13 +24,11 @@ class RecordingCanvas : public rsq::graph::Canvas {
   void SetFontName(std::string_view) override {}
   void SetFontSize(int) override {}
   void SetFontColor(rsq::graph::Rgb) override {}
-  void SetPenStyle(rsq::graph::PenStyle) override {}
   void SetPenColor(rsq::graph::Rgb) override {}
-  void SetPenWidth(int) override {}
   void FillRect(int, int, int, int) override {}
   void MoveTo(int x, int y) override { Write("move", x, y); }
   void LineTo(int x, int y) override { Write("line", x, y); }
-  void TextOut(int x, int y, std::string_view text) override {
+  void WriteText(int x, int y, std::string_view text) override {
     Write("text", x, y);
     log.append(text);
     log += '\n';

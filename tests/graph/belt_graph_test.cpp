@@ -16,6 +16,7 @@
 namespace rsq::graph {
 namespace {
 
+using image::ImageCanvas;
 using testing::CountPixels;
 using testing::PixelAt;
 using testing::ShowsTextAt;
@@ -287,6 +288,20 @@ TEST(DeviceRatioChangeTest, DrawsTheSamePictureAgainAtTheNewRatio) {
   ImageCanvas empty;
   DrawEmptyGraph(empty);
   EXPECT_TRUE(canvas.Image() == empty.Image());
+}
+
+// A long session writes more different texts than the canvas keeps laid out (the y labels of
+// these belts alone are more than 64): each picture is still the one a new canvas draws.
+TEST(LongSessionTest, EveryBeltIsDrawnAsOnANewCanvas) {
+  ImageCanvas session;
+  for (int step = 1; step <= 19; ++step) {
+    const Belt belt = testing_support::ComputedBelt(step * 0.05, 10 + step);
+    DrawEmptyGraph(session);
+    DrawBeltGraph(session, belt, testing_support::LevelLabel);
+    ImageCanvas fresh;
+    DrawBeltGraph(fresh, belt, testing_support::LevelLabel);
+    EXPECT_TRUE(session.Image() == fresh.Image()) << step;
+  }
 }
 
 }  // namespace

@@ -14,34 +14,22 @@
 #include <string_view>
 #include <vector>
 
-#include "graph/canvas.h"
 #include "graph/graphs.h"
 #include "runtime/decimal_separator.h"
 #include "stats/belt.h"
 #include "stats/confidence_levels.h"
 #include "support/belts.h"
+#include "support/null_canvas.h"
 
 namespace rsq::graph {
 namespace {
 
 // Keeps the texts the graph writes; the pixels are another test's business.
-class TextCanvas : public Canvas {
+class TextCanvas : public testing_support::NullCanvas {
  public:
   std::vector<std::string> texts;
 
-  void SetBrushColor(Rgb) override {}
-  void SetFontName(std::string_view) override {}
-  void SetFontSize(int) override {}
-  void SetFontColor(Rgb) override {}
-  void SetPenStyle(PenStyle) override {}
-  void SetPenColor(Rgb) override {}
-  void SetPenWidth(int) override {}
-  void FillRect(int, int, int, int) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void TextOut(int, int, std::string_view text) override { texts.emplace_back(text); }
-  int TextWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
-  int TextHeight(std::string_view) override { return 11; }
+  void WriteText(int, int, std::string_view text) override { texts.emplace_back(text); }
 };
 
 // Every limit text and graph text of a table of inputs across the accepted range, separator ','.

@@ -11,6 +11,7 @@
 namespace rsq::graph {
 namespace {
 
+using image::ImageCanvas;
 using testing::CountPixels;
 using testing::PixelAt;
 using testing::ShowsTextAt;
@@ -98,7 +99,6 @@ TEST_F(EmptyGraphTest, DrawingItAgainGivesTheSamePicture) {
   used.SetBrushColor(kFuchsia);
   used.SetFontSize(20);
   used.SetFontColor(kYellow);
-  used.SetPenWidth(5);
   used.SetPenColor(kYellow);
   used.FillRect(0, 0, 385, 353);
   DrawEmptyGraph(used);

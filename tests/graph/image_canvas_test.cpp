@@ -1,4 +1,4 @@
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,15 @@
 #include <utility>
 #include <vector>
 
-#include "graph/canvas_font.h"
+#include "image/canvas_font.h"
 #include "picture_test.h"
 
-namespace rsq::graph {
+namespace rsq::image {
 namespace {
 
-using testing::CountPixels;
-using testing::PixelAt;
+using graph::Rgb;
+using graph::testing::CountPixels;
+using graph::testing::PixelAt;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -30,7 +31,7 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGreen{0, 128, 0};
 constexpr Rgb kNavy{0, 0, 128};
 
-class ImageCanvasTest : public testing::PictureTest {};
+class ImageCanvasTest : public graph::testing::PictureTest {};
 
 TEST_F(ImageCanvasTest, StartsAsAWhitePictureOfTheGraphSize) {
   const QImage& picture = canvas.Image();
@@ -84,16 +85,6 @@ TEST_F(ImageCanvasTest, LinesAreClippedToThePicture) {
   EXPECT_EQ(CountPixels(picture, QRect(0, 5, 385, 1), kRed), 385);
 }
 
-TEST_F(ImageCanvasTest, WiderPenDrawsASquareAtEachPixel) {
-  canvas.SetPenColor(kGreen);
-  canvas.SetPenWidth(3);
-  canvas.MoveTo(10, 10);
-  canvas.LineTo(15, 10);
-  const QImage& picture = canvas.Image();
-  EXPECT_EQ(CountPixels(picture, picture.rect(), kGreen), 7 * 3);
-  EXPECT_EQ(CountPixels(picture, QRect(9, 9, 7, 3), kGreen), 7 * 3);
-}
-
 // 7 and 8 points become 9 and 11 pixels of character height, and the typeface has Arial's
 // metrics (ascent 1854 and descent 434 of 2048 units, each rounded to pixels; digits 1139 units
 // wide), whatever the screen's resolution.
@@ -119,14 +110,14 @@ TEST_F(ImageCanvasTest, FontHasArialsMetricsAtNinetySixPixelsPerInch) {
 
 // The box is exactly the text's extent in the brush colour; the glyphs are the font colour
 // and nothing else, without antialiasing; nothing outside the box changes.
-TEST_F(ImageCanvasTest, TextOutDrawsGlyphsOnAnOpaqueBoxOfTheTextsExtent) {
+TEST_F(ImageCanvasTest, WriteTextDrawsGlyphsOnAnOpaqueBoxOfTheTextsExtent) {
   canvas.SetFontName("Arial");
   canvas.SetFontSize(7);
   canvas.SetFontColor(kWhite);
   canvas.SetBrushColor(kNavy);
   const int width = canvas.TextWidth("Rsquare ______");
   const int height = canvas.TextHeight("Rsquare ______");
-  canvas.TextOut(70, 50, "Rsquare ______");
+  canvas.WriteText(70, 50, "Rsquare ______");
   const QImage& picture = canvas.Image();
   const QRect box(70, 50, width, height);
   const int glyphPixels = 385 * 353 - CountPixels(picture, picture.rect(), kWhite);
@@ -159,7 +150,7 @@ int AdvancesTogether(const QFont& font, const QString& text) {
 
 // The same glyphs as Qt's own text drawing in that font, character by character, on the
 // brush-coloured box.
-TEST_F(ImageCanvasTest, TextOutDrawsWhatQtsTextDrawingDraws) {
+TEST_F(ImageCanvasTest, WriteTextDrawsWhatQtsTextDrawingDraws) {
   QImage reference(canvas.Image().size(), QImage::Format_RGB32);
   reference.fill(Qt::white);
   const QFont font = CanvasFont("Arial", 7);
@@ -176,7 +167,7 @@ TEST_F(ImageCanvasTest, TextOutDrawsWhatQtsTextDrawingDraws) {
   canvas.SetFontSize(7);
   canvas.SetFontColor({255, 255, 0});
   canvas.SetBrushColor({0, 0, 139});
-  canvas.TextOut(150, 310, text.toStdString());
+  canvas.WriteText(150, 310, text.toStdString());
   EXPECT_EQ(canvas.TextWidth(text.toStdString()), AdvancesTogether(font, text));
   EXPECT_TRUE(canvas.Image() == reference);
 }
@@ -191,7 +182,7 @@ std::vector<std::pair<int, int>> LetterInk(int points, const std::string& word) 
     canvas.SetFontColor(kBlack);
     canvas.SetBrushColor(kWhite);
     const int left = 10 + canvas.TextWidth(word.substr(0, i));
-    canvas.TextOut(left, 10, word.substr(i, 1));
+    canvas.WriteText(left, 10, word.substr(i, 1));
     const QImage& picture = canvas.Image();
     const int height = canvas.TextHeight(word);
     std::pair<int, int> columns{-1, -1};
@@ -248,7 +239,7 @@ TEST_F(ImageCanvasTest, OverlappingFillsAndTextsEndAsDrawnInOrder) {
   };
   const auto text = [&](int x, int y, const char* string) {
     canvas.SetBrushColor(kNavy);
-    canvas.TextOut(x, y, string);
+    canvas.WriteText(x, y, string);
     const QRect box(x, y, canvas.TextWidth(string), canvas.TextHeight(string));
     painter.fillRect(box, QColor(0, 0, 128));
     painter.setFont(CanvasFont("Arial", 8));
@@ -282,7 +273,7 @@ TEST_F(ImageCanvasTest, CopyOfThePictureKeepsWhatItShowed) {
   canvas.FillRect(0, 0, 10, 10);
   canvas.MoveTo(20, 20);
   canvas.LineTo(30, 20);
-  canvas.TextOut(50, 50, "0.99");
+  canvas.WriteText(50, 50, "0.99");
   EXPECT_EQ(CountPixels(shown, shown.rect(), kRed), 385 * 353);
   EXPECT_EQ(CountPixels(canvas.Image(), QRect(0, 0, 10, 10), kGreen), 100);
   EXPECT_EQ(PixelAt(canvas.Image(), 25, 20), kBlack);
@@ -291,8 +282,8 @@ TEST_F(ImageCanvasTest, CopyOfThePictureKeepsWhatItShowed) {
 TEST_F(ImageCanvasTest, TextAtTheEdgeIsClippedToThePicture) {
   canvas.SetFontColor(kRed);
   canvas.SetBrushColor(kNavy);
-  canvas.TextOut(370, 345, "Statistical certainity in %");
-  canvas.TextOut(-2147483647 - 1, 10, "0.99");
+  canvas.WriteText(370, 345, "Statistical certainity in %");
+  canvas.WriteText(-2147483647 - 1, 10, "0.99");
   const QImage& picture = canvas.Image();
   EXPECT_EQ(CountPixels(picture, QRect(370, 345, 15, 8), kWhite), 0);
   EXPECT_GT(CountPixels(picture, QRect(370, 345, 15, 8), kNavy), 0);
@@ -341,7 +332,7 @@ TEST(ScaledImageCanvasTest, TextIsDrawnInTheFontAtTheRatio) {
     plain.SetFontSize(7);
     EXPECT_EQ(scaled.TextWidth("0.89"), plain.TextWidth("0.89"));
     EXPECT_EQ(scaled.TextHeight("0.89"), plain.TextHeight("0.89"));
-    scaled.TextOut(20, 30, "0.89");
+    scaled.WriteText(20, 30, "0.89");
     const QImage& picture = scaled.Image();
     const int left = static_cast<int>(std::lround(20 * ratio));
     const int top = static_cast<int>(std::lround(30 * ratio));
@@ -356,4 +347,4 @@ TEST(ScaledImageCanvasTest, TextIsDrawnInTheFontAtTheRatio) {
 }
 
 }  // namespace
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -1,4 +1,4 @@
-#include "graph/line_pixels.h"
+#include "image/line_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace rsq::graph {
+namespace rsq::image {
 namespace {
 
 using Pixels = std::vector<std::pair<int, int>>;
@@ -105,4 +105,4 @@ TEST(LinePixels, LineAcrossTheIntegerRangeWalksOnlyTheBounds) {
 }
 
 }  // namespace
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -27,7 +27,7 @@ void SavePicture(const QImage& picture, std::string_view suffix) {
 }
 
 QRect TextBox(int x, int y, std::string_view text, int points) {
-  ImageCanvas canvas;
+  image::ImageCanvas canvas;
   canvas.SetFontName("Arial");
   canvas.SetFontSize(points);
   return QRect(x, y, canvas.TextWidth(text), canvas.TextHeight(text));
@@ -35,12 +35,12 @@ QRect TextBox(int x, int y, std::string_view text, int points) {
 
 ::testing::AssertionResult ShowsTextAt(const QImage& picture, int x, int y, std::string_view text,
                                        const TextLook& look) {
-  ImageCanvas alone(look.deviceRatio);
+  image::ImageCanvas alone(look.deviceRatio);
   alone.SetFontName("Arial");
   alone.SetFontSize(look.points);
   alone.SetFontColor(look.fontColor);
   alone.SetBrushColor(look.brushColor);
-  alone.TextOut(x, y, text);
+  alone.WriteText(x, y, text);
   if (alone.Image().size() != picture.size()) {
     return ::testing::AssertionFailure() << "the picture is not at the look's device ratio";
   }

@@ -13,7 +13,7 @@
 
 #include "graph/canvas.h"
 #include "graph/graphs.h"
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 #include "stats/belt.h"
 
 namespace rsq::graph {
@@ -58,7 +58,7 @@ class PictureTest : public ::testing::Test {
  protected:
   void TearDown() override { SavePicture(canvas.Image()); }
 
-  ImageCanvas canvas;
+  image::ImageCanvas canvas;
 };
 
 }  // namespace rsq::graph::testing

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace rsq::graph {
+namespace rsq::image {
 
 // Inclusive on all four sides.
 struct PixelBounds {
@@ -76,4 +76,4 @@ void ForEachLinePixel(int x0, int y0, int x1, int y1, const PixelBounds& bounds,
   }
 }
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -1,12 +1,12 @@
-#include "graph/canvas_font.h"
+#include "image/canvas_font.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "graph/font_engine.h"
+#include "image/font_engine.h"
 #include "qt_text.h"
 
-namespace rsq::graph {
+namespace rsq::image {
 
 namespace {
 
@@ -33,4 +33,4 @@ QFont CanvasFont(std::string_view name, int points) {
   return font;
 }
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -2,7 +2,7 @@
 
 // The laid-out glyphs and extents of texts in canvas fonts, kept for reuse: the graphs draw the
 // same few texts in the same two fonts on every redraw, and laying a text out costs more than
-// drawing it. Bounded: past a few hundred texts in a font it starts afresh.
+// drawing it. Bounded by what the graphs draw; past that it starts afresh.
 //
 // A text is laid out in the picture's own pixels: each glyph stands on a whole pixel and advances
 // by its hinted advance rounded to a whole pixel, so letters are spaced evenly and a text is as
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rsq::graph {
+namespace rsq::image {
 
 class TextShapes {
  public:
@@ -57,4 +57,4 @@ class TextShapes {
   std::vector<std::unique_ptr<FontShapes>> fonts_;
 };
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -1,4 +1,4 @@
-#include "graph/image_canvas.h"
+#include "image/image_canvas.h"
 
 #include <QColor>
 #include <QGlyphRun>
@@ -8,9 +8,13 @@
 #include <cmath>
 #include <limits>
 
-#include "graph/line_pixels.h"
+#include "image/line_pixels.h"
 
-namespace rsq::graph {
+namespace rsq::image {
+
+using graph::kImageHeight;
+using graph::kImageWidth;
+using graph::Rgb;
 
 namespace {
 
@@ -62,22 +66,14 @@ void ImageCanvas::SetFontSize(int points) {
 
 void ImageCanvas::SetFontColor(Rgb color) { fontColor_ = ToQRgb(color); }
 
-// Solid is the only style.
-void ImageCanvas::SetPenStyle(PenStyle /*style*/) {}
-
 void ImageCanvas::SetPenColor(Rgb color) { penColor_ = ToQRgb(color); }
-
-// A pen is never thinner than one pixel, nor wider than the picture.
-void ImageCanvas::SetPenWidth(int width) {
-  penWidth_ = std::clamp(width, 1, std::max(kImageWidth, kImageHeight));
-}
 
 void ImageCanvas::FillRect(int left, int top, int right, int bottom) {
   const QRect area = Clipped(left, top, right, bottom);
   if (area.isEmpty()) return;
   // Nothing drawn before a fill of the whole picture can show again.
   if (area == QRect(0, 0, kImageWidth, kImageHeight)) steps_.clear();
-  Step step{Step::Kind::Fill, area, {}, {}, brushColor_, {}, 1, {}, {}, 0};
+  Step step{Step::Kind::Fill, area, {}, {}, brushColor_, {}, {}, {}, 0};
   Replay(step);
   steps_.push_back(std::move(step));
 }
@@ -85,15 +81,15 @@ void ImageCanvas::FillRect(int left, int top, int right, int bottom) {
 void ImageCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
 
 void ImageCanvas::LineTo(int x, int y) {
-  Step step{Step::Kind::Line, {}, position_, QPoint(x, y), penColor_, {}, penWidth_, {}, {}, 0};
+  Step step{Step::Kind::Line, {}, position_, QPoint(x, y), penColor_, {}, {}, {}, 0};
   Replay(step);
   steps_.push_back(std::move(step));
   position_ = QPoint(x, y);
 }
 
-void ImageCanvas::TextOut(int x, int y, std::string_view text) {
-  Step step{Step::Kind::Text, {}, QPoint(x, y),      {},        fontColor_,
-            brushColor_,      1,  std::string(text), fontName_, fontPoints_};
+void ImageCanvas::WriteText(int x, int y, std::string_view text) {
+  Step step{Step::Kind::Text,  {},        QPoint(x, y), {}, fontColor_, brushColor_,
+            std::string(text), fontName_, fontPoints_};
   Replay(step);
   steps_.push_back(std::move(step));
   position_ = QPoint(ClampToInt(int64_t{x} + textShapes_.ShapeOf(text).width), y);
@@ -110,7 +106,7 @@ void ImageCanvas::Replay(const Step& step) {
       Fill(step.area, step.color);
       break;
     case Step::Kind::Line:
-      Line(step.from, step.to, step.color, step.penWidth);
+      Line(step.from, step.to, step.color);
       break;
     case Step::Kind::Text:
       textShapes_.SelectFont(step.fontName, step.fontPoints);
@@ -123,22 +119,6 @@ void ImageCanvas::Fill(const QRect& area, QRgb color) {
   // Qt's fill is vectorised; a plain loop over the pixels is several times slower.
   QPainter painter(&DevicePixels());
   painter.fillRect(ToDevice(area), QColor(color));
-}
-
-void ImageCanvas::Line(QPoint from, QPoint to, QRgb color, int width) {
-  if (width == 1) {
-    PlotThinLine(from, to, color);
-    return;
-  }
-  // A wide pen's dot, a square centred on the pixel (one pixel further right and down when the
-  // width is even), reaches into the picture from pixels just outside it.
-  const int reach = width - 1;
-  const PixelBounds bounds{-reach, -reach, kImageWidth - 1 + reach, kImageHeight - 1 + reach};
-  const int64_t before = (width - 1) / 2;
-  ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
-    const QRect dot = Clipped(px - before, py - before, px - before + width, py - before + width);
-    if (!dot.isEmpty()) Fill(dot, color);
-  });
 }
 
 void ImageCanvas::Text(QPoint at, std::string_view text, QRgb color, QRgb boxColor) {
@@ -189,7 +169,7 @@ QRect ImageCanvas::ToDevice(const QRect& area) const {
                ToDevice(area.top() + area.height()) - top);
 }
 
-void ImageCanvas::PlotThinLine(QPoint from, QPoint to, QRgb color) {
+void ImageCanvas::Line(QPoint from, QPoint to, QRgb color) {
   const PixelBounds bounds{0, 0, kImageWidth - 1, kImageHeight - 1};
   ForEachLinePixel(from.x(), from.y(), to.x(), to.y(), bounds, [&](int px, int py) {
     const QRect square = ToDevice(QRect(px, py, 1, 1));
@@ -200,4 +180,4 @@ void ImageCanvas::PlotThinLine(QPoint from, QPoint to, QRgb color) {
   });
 }
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -1,8 +1,8 @@
-#include "graph/font_engine.h"
+#include "image/font_engine.h"
 
-namespace rsq::graph {
+namespace rsq::image {
 
 // Windows draws Arial with Arial's own hints, as every program there shows it: nothing to tell.
 void PrepareFontEngine() {}
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -1,19 +1,21 @@
-#include "graph/text_shapes.h"
+#include "image/text_shapes.h"
 
 #include <QFontMetrics>
 #include <QPointF>
 #include <QString>
 #include <cmath>
 
-#include "graph/canvas_font.h"
+#include "image/canvas_font.h"
 #include "qt_text.h"
 
-namespace rsq::graph {
+namespace rsq::image {
 
 namespace {
 
-constexpr size_t kMostShapesPerFont = 512;
-constexpr size_t kMostFonts = 16;
+// The two drawings write 28 texts in 7 points and a title in 8. Twice that keeps a redraw's
+// texts and the labels of the belt before; past it, laying out 30 texts again costs little.
+constexpr size_t kMostShapesPerFont = 64;
+constexpr size_t kMostFonts = 2;
 
 // The glyphs' x positions on whole pixels, each advance rounded on its own; returns the sum.
 int PlaceOnWholePixels(const QRawFont& font, const QList<quint32>& glyphs,
@@ -81,4 +83,4 @@ TextShapes::FontShapes& TextShapes::Selected() {
   return *selected_;
 }
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -12,10 +12,10 @@
 #include <QFont>
 #include <string_view>
 
-namespace rsq::graph {
+namespace rsq::image {
 
 int PointsToPixels(int points);
 
 QFont CanvasFont(std::string_view name, int points);
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -7,8 +7,7 @@
 // text is laid out in the font at ratio times its size. At a ratio of 1 the device pixels are the
 // picture's. Lines are written straight into the pixels by our own rasterizer, for the end-pixel
 // rule; fills and text go through Qt's painter and font engine. Everything is clipped to the
-// picture. A new canvas is white, with a white brush, a black solid pen one pixel wide and black
-// 8-point "Arial".
+// picture. A new canvas is white, with a white brush, a black pen and black 8-point "Arial".
 //
 // The canvas keeps the operations since the last fill of the whole picture, so that a change of
 // the ratio draws the same picture again at the new one.
@@ -22,34 +21,31 @@
 #include <vector>
 
 #include "graph/canvas.h"
-#include "graph/text_shapes.h"
+#include "image/text_shapes.h"
 
-namespace rsq::graph {
+namespace rsq::image {
 
-class ImageCanvas final : public Canvas {
+class ImageCanvas final : public graph::Canvas {
  public:
   explicit ImageCanvas(double deviceRatio = 1.0);
 
   // In device pixels, with the device ratio set on it.
   const QImage& Image() const { return image_; }
-  double DeviceRatio() const { return deviceRatio_; }
   // Draws what the picture shows again at another ratio; settings and pen position stay.
   void SetDeviceRatio(double ratio);
   // Where the next LineTo starts.
   QPoint PenPosition() const { return position_; }
 
-  void SetBrushColor(Rgb color) override;
+  void SetBrushColor(graph::Rgb color) override;
   void SetFontName(std::string_view name) override;
   void SetFontSize(int points) override;
-  void SetFontColor(Rgb color) override;
-  void SetPenStyle(PenStyle style) override;
-  void SetPenColor(Rgb color) override;
-  void SetPenWidth(int width) override;
+  void SetFontColor(graph::Rgb color) override;
+  void SetPenColor(graph::Rgb color) override;
 
   void FillRect(int left, int top, int right, int bottom) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
-  void TextOut(int x, int y, std::string_view text) override;
+  void WriteText(int x, int y, std::string_view text) override;
   int TextWidth(std::string_view text) override;
   int TextHeight(std::string_view text) override;
 
@@ -62,7 +58,6 @@ class ImageCanvas final : public Canvas {
     QPoint to;    // a line's end
     QRgb color;   // of the fill, the pen or the glyphs
     QRgb boxColor;
-    int penWidth;
     std::string text;
     std::string fontName;
     int fontPoints;
@@ -72,7 +67,7 @@ class ImageCanvas final : public Canvas {
   void StartWhitePicture();
   void Replay(const Step& step);
   void Fill(const QRect& area, QRgb color);
-  void Line(QPoint from, QPoint to, QRgb color, int width);
+  void Line(QPoint from, QPoint to, QRgb color);
   void Text(QPoint at, std::string_view text, QRgb color, QRgb boxColor);
   // The picture's pixels, for a painter that works in device pixels. The same view is kept as
   // long as the picture keeps its buffer, so Qt's paint engine is made once, not per text.
@@ -82,7 +77,6 @@ class ImageCanvas final : public Canvas {
   // Device pixels of a rectangle of picture pixels.
   QRect ToDevice(const QRect& area) const;
   int ToDevice(int coordinate) const;
-  void PlotThinLine(QPoint from, QPoint to, QRgb color);
 
   double deviceRatio_;
   QImage image_;
@@ -90,7 +84,6 @@ class ImageCanvas final : public Canvas {
   std::vector<Step> steps_;
   QRgb brushColor_;
   QRgb penColor_;
-  int penWidth_ = 1;
   std::string fontName_ = "Arial";
   int fontPoints_ = 8;
   QRgb fontColor_;
@@ -98,4 +91,4 @@ class ImageCanvas final : public Canvas {
   QPoint position_;
 };
 
-}  // namespace rsq::graph
+}  // namespace rsq::image

@@ -1,8 +1,8 @@
 #include <fontconfig/fontconfig.h>
 
-#include "graph/font_engine.h"
+#include "image/font_engine.h"
 
-namespace rsq::graph {
+namespace rsq::image {
 
 // Liberation Sans's own hints fit its stems to the pixel rows only, so at 9 and 11 pixels its
 // two-colour glyphs sit unevenly on their whole-pixel advances ("calc ulations"). FreeType's
@@ -23,4 +23,4 @@ void PrepareFontEngine() {
   static_cast<void>(told);
 }
 
-}  // namespace rsq::graph
+}  // namespace rsq::image
