@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <string>
+#include <memory>
 
 #include "app/entry_box.h"
 #include "app/form1.h"
@@ -20,41 +20,33 @@
 #include "runtime/arithmetic.h"
 #include "runtime/decimal_separator.h"
 #include "support/belts.h"
+#include "window_driver.h"
 
 namespace {
 
 using rsq::app::EntryBox;
 using rsq::app::TForm1;
+using rsq::app::uitest::ShowActive;
 
-// A shown window with 0.9 and 10 typed and taken over, and the focus on Calculate.
-class ReadyWindow {
+// A shown window with 0.9 and 10 entered and taken over, and the focus on Calculate.
+class ReadyWindow : public rsq::app::uitest::MainWindowDriver {
  public:
   ReadyWindow() {
-    form_.show();
-    form_.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form_)) throw std::runtime_error("window not active");
-    Type("Edit1", "0.9");
-    Type("Edit2", "10");
-    QTest::mouseClick(&Button(), Qt::LeftButton);
+    ShowActive(*form_);
+    Calculate("0.9", "10");
     QCoreApplication::processEvents();
   }
 
-  QPushButton& Button() { return *form_.findChild<QPushButton*>(QStringLiteral("Button1")); }
-  EntryBox& Box(const char* name) { return *form_.findChild<EntryBox*>(QString::fromLatin1(name)); }
+  TForm1& Form() const override { return *form_; }
 
  private:
-  void Type(const char* name, const char* text) {
-    QTest::mouseClick(&Box(name), Qt::LeftButton);
-    QTest::keyClicks(&Box(name), QString::fromLatin1(text));
-  }
-
-  TForm1 form_;
+  std::unique_ptr<TForm1> form_ = std::make_unique<TForm1>();
 };
 
 void BM_CalculateClick(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
   ReadyWindow window;
-  for (auto _ : state) QTest::mouseClick(&window.Button(), Qt::LeftButton);
+  for (auto _ : state) QTest::mouseClick(&window.Button1(), Qt::LeftButton);
 }
 BENCHMARK(BM_CalculateClick)->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +54,7 @@ void BM_CalculateClickAndRepaint(benchmark::State& state) {
   rsq::DecimalSeparatorGuard point('.');
   ReadyWindow window;
   for (auto _ : state) {
-    QTest::mouseClick(&window.Button(), Qt::LeftButton);
+    QTest::mouseClick(&window.Button1(), Qt::LeftButton);
     QCoreApplication::processEvents();
   }
 }
@@ -72,9 +64,7 @@ BENCHMARK(BM_CalculateClickAndRepaint)->Unit(benchmark::kMicrosecond);
 void BM_ClickOnPlainButton(benchmark::State& state) {
   QWidget window;
   auto* button = new QPushButton(QStringLiteral("Calculate"), &window);
-  window.show();
-  window.activateWindow();
-  if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("window not active");
+  ShowActive(window);
   for (auto _ : state) QTest::mouseClick(button, Qt::LeftButton);
 }
 BENCHMARK(BM_ClickOnPlainButton)->Unit(benchmark::kMicrosecond);
@@ -91,7 +81,7 @@ BENCHMARK(BM_DrawBeltGraph)->Unit(benchmark::kMicrosecond);
 // Each keystroke changes the text, typing a digit and taking it back in turn.
 void BM_KeystrokeReset(benchmark::State& state) {
   ReadyWindow window;
-  EntryBox& box = window.Box("Edit1");
+  EntryBox& box = window.Edit1();
   QTest::mouseClick(&box, Qt::LeftButton);
   QTest::keyClick(&box, Qt::Key_End);
   bool typeDigit = true;
@@ -106,9 +96,7 @@ BENCHMARK(BM_KeystrokeReset)->Unit(benchmark::kMicrosecond);
 void BM_KeystrokeIntoPlainLineEdit(benchmark::State& state) {
   QWidget window;
   auto* box = new QLineEdit(&window);
-  window.show();
-  window.activateWindow();
-  if (!QTest::qWaitForWindowActive(&window)) throw std::runtime_error("window not active");
+  ShowActive(window);
   QTest::mouseClick(box, Qt::LeftButton);
   bool typeDigit = true;
   for (auto _ : state) {

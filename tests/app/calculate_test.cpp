@@ -34,7 +34,7 @@ TEST_F(CalculateTest, TheWorkedExampleFillsTheGridAndDrawsTheBelt) {
                               {"75", "   0.778", "   0.957"},   {"90", "   0.693", "   0.970"},
                               {"95", "   0.628", "   0.976"},   {"97.5", "   0.561", "   0.981"},
                               {"99", "   0.474", "   0.985"},   {"99.9", "   0.269", "   0.991"}};
-  EXPECT_EQ(GridTextsNow(), expected);
+  EXPECT_EQ(ShownGrid(), expected);
   EXPECT_TRUE(Grid1().isEnabled());
   EXPECT_FALSE(Image1().isEnabled());
 
@@ -48,7 +48,7 @@ TEST_F(CalculateTest, TheWorkedExampleFillsTheGridAndDrawsTheBelt) {
   // Again, without an edit: the same texts and the same picture.
   ClickCalculate();
   EXPECT_TRUE(TakeBoxes().empty());
-  EXPECT_EQ(GridTextsNow(), expected);
+  EXPECT_EQ(ShownGrid(), expected);
   EXPECT_EQ(ShownPicture(), shown);
 }
 
@@ -64,7 +64,7 @@ TEST_F(CalculateTest, AnEmptyBoxShowsDataMissingAndChangesNothing) {
     TypeInto(Edit2(), c.numberOfData);
     ClickMemo();
     TakeBoxes();  // leaving an empty box reports it
-    const GridTexts texts = GridTextsNow();
+    const GridTexts texts = ShownGrid();
     const QImage picture = ShownPicture();
     const double rSquare = Form().BeltFields().RSquareValue;
     const int32_t numberOfData = Form().BeltFields().NumberOfData;
@@ -74,7 +74,7 @@ TEST_F(CalculateTest, AnEmptyBoxShowsDataMissingAndChangesNothing) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Data missing. Please complete");
     EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(GridTextsNow(), texts);
+    EXPECT_EQ(ShownGrid(), texts);
     EXPECT_FALSE(Grid1().isEnabled());
     EXPECT_EQ(ShownPicture(), picture);
     EXPECT_EQ(Form().BeltFields().RSquareValue, rSquare);
@@ -98,7 +98,7 @@ TEST_F(CalculateTest, ARefusedCountThatStayedStoredNeverReachesTheComputation) {
 
     ClickCalculate();
     EXPECT_EQ(TakeOneBoxText(), "Data missing. Please complete");
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownGrid(), ResetGridTexts());
     EXPECT_FALSE(Grid1().isEnabled());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
   }
@@ -131,9 +131,7 @@ TEST_F(CalculateTest, ACommaSeparatorShowsInTheFirstResultsOnly) {
 }
 
 TEST_F(CalculateTest, CtrlCCopiesTheSelectedCellsForASpreadsheet) {
-  if (CompositorPlacesWindows()) {
-    GTEST_SKIP() << "a Wayland clipboard belongs to a seat, and the headless compositor has none";
-  }
+  if (!ClipboardAvailable()) GTEST_SKIP() << kNoClipboard;
   Calculate("0.9", "10");
   QWidget* cells = Grid1().viewport();
   const auto centre = [&](int column, int row) {

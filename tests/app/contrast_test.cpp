@@ -27,8 +27,6 @@
 namespace rsq::app::uitest {
 namespace {
 
-using testing_support::Find;
-
 // Colours as the eight-bit pictures show them, readable in failure messages.
 std::string Drawn(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
 
@@ -276,7 +274,7 @@ TEST_P(ContrastTest, TakesThePalettesColoursOrTheLightOnes) {
   }
 
   const QColor lightBlue(215, 228, 242);
-  const QColor memo = Find<QPlainTextEdit>(Form(), "Memo1").palette().color(QPalette::Base);
+  const QColor memo = Memo1().palette().color(QPalette::Base);
   EXPECT_NEAR(memo.hslHue(), lightBlue.hslHue(), 1);
   if (expected.color(QPalette::Window).lightnessF() >= 0.5) {
     EXPECT_EQ(Drawn(memo), Drawn(lightBlue));

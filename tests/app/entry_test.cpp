@@ -49,7 +49,7 @@ TEST_F(EntryTest, ARefusedRSquareEmptiesItsBoxAndRestoresTheDefaults) {
     EXPECT_EQ(Edit2().text(), "25");
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.9);
     EXPECT_EQ(Form().BeltFields().NumberOfData, 25) << "the count its box still shows";
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownGrid(), ResetGridTexts());
     EXPECT_FALSE(Grid1().isEnabled());
     EXPECT_FALSE(Image1().isEnabled());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
@@ -61,14 +61,14 @@ TEST_F(EntryTest, ARefusedRSquareEmptiesItsBoxAndRestoresTheDefaults) {
 // 0.309 / 0.661.
 TEST_F(EntryTest, AfterARefusedRSquareCalculateUsesTheCountItsBoxShows) {
   Calculate("0.5", "25");
-  ASSERT_EQ(GridTextsNow()[1], (std::vector<QString>{"50", "   0.394", "   0.596"}));
+  ASSERT_EQ(ShownGrid()[1], (std::vector<QString>{"50", "   0.394", "   0.596"}));
   Enter(Edit1(), "1");
   EXPECT_EQ(TakeOneBoxText(), "R-square should be less than 0.999");
   Enter(Edit1(), "0.5");
   ClickCalculate();
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(Edit2().text(), "25");
-  EXPECT_EQ(GridTextsNow()[1], (std::vector<QString>{"50", "   0.394", "   0.596"}));
+  EXPECT_EQ(ShownGrid()[1], (std::vector<QString>{"50", "   0.394", "   0.596"}));
 
   // With the count's box emptied by its own refusal, the default is back and Calculate asks.
   Enter(Edit2(), "4");
@@ -88,7 +88,7 @@ TEST_F(EntryTest, ARefusedNumberOfDataEmptiesItsBoxAndStaysStored) {
     EXPECT_EQ(Edit1().text(), "0.5");
     EXPECT_EQ(Form().BeltFields().NumberOfData, stored);
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownGrid(), ResetGridTexts());
     EXPECT_FALSE(Grid1().isEnabled());
   }
 }
@@ -133,7 +133,7 @@ TEST_F(EntryTest, ATextThatIsNoNumberShowsTheErrorBoxStoresNothingAndEmptiesItsB
     EXPECT_TRUE(box.text().isEmpty());
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
     EXPECT_EQ(Form().BeltFields().NumberOfData, 25);
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownGrid(), ResetGridTexts());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
   }
 }
@@ -189,7 +189,7 @@ TEST_F(EntryTest, CalculateAfterATextThatIsNoNumberAsksForTheMissingData) {
     ASSERT_EQ(TakeBoxes().size(), 1u);
     ClickCalculate();
     EXPECT_EQ(TakeOneBoxText(), "Data missing. Please complete");
-    EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+    EXPECT_EQ(ShownGrid(), ResetGridTexts());
     EXPECT_EQ(ShownPicture(), EmptyGraphPicture());
   }
 }
@@ -210,12 +210,12 @@ TEST_F(EntryTest, ACharacterTypedAfterACalculationResetsTheResults) {
 
 TEST_F(EntryTest, LeavingABoxWithoutAChangeKeepsTheResults) {
   Calculate("0.9", "10");
-  const GridTexts results = GridTextsNow();
+  const GridTexts results = ShownGrid();
   const QImage belt = ShownPicture();
   QTest::mouseClick(&Edit1(), Qt::LeftButton);
   PressKey(Qt::Key_Tab);
   PressKey(Qt::Key_Tab);
-  EXPECT_EQ(GridTextsNow(), results);
+  EXPECT_EQ(ShownGrid(), results);
   EXPECT_TRUE(Grid1().isEnabled());
   EXPECT_EQ(ShownPicture(), belt);
   EXPECT_TRUE(TakeBoxes().empty());
@@ -240,8 +240,7 @@ TEST_F(EntryTest, EveryWayTheFocusLeavesABoxRunsItsExitOnce) {
          QTest::mouseClick(&Edit2(), Qt::LeftButton);
          // At the click, not when the window is active again.
          EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
-         Form().activateWindow();
-         ASSERT_TRUE(WaitForWindowActive(&Form()));
+         Activate(Form());
        },
        "Edit2"},
   };
@@ -263,16 +262,16 @@ TEST_F(EntryTest, EveryWayTheFocusLeavesABoxRunsItsExitOnce) {
 
 TEST_F(EntryTest, AClickOnCalculateInAnInactiveWindowCalculatesFromTheTypedValue) {
   Calculate("0.5", "10");
-  const GridTexts limitsOfHalf = GridTextsNow();
+  const GridTexts limitsOfHalf = ShownGrid();
   Calculate("0.9", "10");
-  ASSERT_NE(GridTextsNow(), limitsOfHalf);
+  ASSERT_NE(ShownGrid(), limitsOfHalf);
 
   TypeInto(Edit1(), "0.5");
   const OtherWindow other;
   ASSERT_TRUE(other.active());
   QTest::mouseClick(&Button1(), Qt::LeftButton);
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
-  EXPECT_EQ(GridTextsNow(), limitsOfHalf);
+  EXPECT_EQ(ShownGrid(), limitsOfHalf);
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
@@ -297,8 +296,7 @@ TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
     ASSERT_TRUE(other.active());
     QTest::qWait(20);
   }
-  Form().activateWindow();
-  ASSERT_TRUE(WaitForWindowActive(&Form()));
+  Activate(Form());
   ASSERT_EQ(QApplication::focusWidget(), &Edit1());
   EXPECT_EQ(exits.count(), 0);
   EXPECT_TRUE(TakeBoxes().empty());

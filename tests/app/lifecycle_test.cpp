@@ -24,8 +24,8 @@
 #include "app/results_grid.h"
 #include "app/window_common.h"
 #include "modal_box_watcher.h"
-#include "support/window_driver.h"
 #include "system_events.h"
+#include "window_driver.h"
 #include "window_test.h"  // readable QStrings in failure messages
 
 namespace rsq::app {
@@ -36,13 +36,16 @@ using namespace std::chrono_literals;
 // What the event loop returns when nothing ended it before the test gave up waiting.
 constexpr int kStillRunning = 99;
 
-using testing_support::Find;
-using testing_support::PressKey;
+using uitest::Activate;
+using uitest::Find;
+using uitest::PressKeyOnFocus;
 
 QImage IconImage(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
 
-class LifecycleTest : public testing::Test {
+class LifecycleTest : public testing::Test, protected uitest::MainWindowDriver {
  protected:
+  TForm1& Form() const override { return *Form1; }
+
   void SetUp() override { Start(); }
 
   void TearDown() override {
@@ -63,13 +66,7 @@ class LifecycleTest : public testing::Test {
   // What Run does before it dispatches: the main window shown. The test then acts as its user.
   void StartAndShowMainWindow() {
     Start();
-    Form1->show();
-    Activate(*Form1);
-  }
-
-  static void Activate(QWidget& window) {
-    window.activateWindow();
-    ASSERT_TRUE(uitest::WaitForWindowActive(&window));
+    uitest::ShowActive(*Form1);
   }
 
   // A request to close, delivered to the window as the window system delivers one (title-bar
@@ -95,22 +92,6 @@ class LifecycleTest : public testing::Test {
 
   static QPlainTextEdit& ClosingMemo() { return Find<QPlainTextEdit>(*Form2, "Memo1"); }
   static QPushButton& FinishButton() { return Find<QPushButton>(*Form2, "FinishButton"); }
-  static ResultsGrid& Grid1() { return Find<ResultsGrid>(*Form1, "Grid1"); }
-
-  // Types into an entry box of the main window and leaves it with a click into its memo.
-  static void Enter(const char* box, const QString& text) {
-    testing_support::TypeInto(Find<EntryBox>(*Form1, box), text);
-    testing_support::ClickMemo(*Form1);
-  }
-
-  static void Calculate(const QString& rSquare, const QString& numberOfData) {
-    Enter("Edit1", rSquare);
-    Enter("Edit2", numberOfData);
-    QTest::mouseClick(&Find<QPushButton>(*Form1, "Button1"), Qt::LeftButton);
-  }
-
-  static testing_support::GridTexts GridTexts() { return testing_support::GridTextsOf(Grid1()); }
-
   std::unique_ptr<TApplication> program_;
   uitest::ModalBoxWatcher boxes_;
 };
@@ -139,16 +120,16 @@ TEST_F(LifecycleTest, RunShowsOnlyTheMainWindowAndBothWindowsCarryTheIcon) {
 TEST_F(LifecycleTest, ACloseRequestKeepsTheMainWindowAsItWasAndOffersTheClosingWindow) {
   StartAndShowMainWindow();
   Calculate("0.9", "10");
-  const testing_support::GridTexts grid = GridTexts();
-  const QImage graph = Find<GraphView>(*Form1, "Image1").Picture();
+  const uitest::GridTexts grid = ShownGrid();
+  const QImage graph = Image1().Picture();
   ASSERT_EQ(Grid1().Cell(1, 1), "   0.839");
 
   EXPECT_FALSE(RequestClose(*Form1));
 
   EXPECT_TRUE(Form1->isVisible());
-  EXPECT_EQ(GridTexts(), grid);
-  EXPECT_EQ(Find<GraphView>(*Form1, "Image1").Picture(), graph);
-  EXPECT_EQ(Find<EntryBox>(*Form1, "Edit1").text(), "0.9");
+  EXPECT_EQ(ShownGrid(), grid);
+  EXPECT_EQ(Image1().Picture(), graph);
+  EXPECT_EQ(Edit1().text(), "0.9");
   ASSERT_TRUE(Form2->isVisible());
   EXPECT_TRUE(uitest::WaitForWindowActive(Form2));
   EXPECT_EQ(QApplication::focusWidget(), &ClosingMemo());
@@ -196,13 +177,13 @@ TEST_F(LifecycleTest, FinishAndEveryCloseOfTheClosingWindowEndTheProgramWithCode
       {"a click on Finish", [] { QTest::mouseClick(&FinishButton(), Qt::LeftButton); }},
       {"Space on the focused Finish",
        [] {
-         PressKey(Qt::Key_Tab);
-         PressKey(Qt::Key_Space);
+         PressKeyOnFocus(Qt::Key_Tab);
+         PressKeyOnFocus(Qt::Key_Space);
        }},
       {"Enter on the focused Finish",
        [] {
-         PressKey(Qt::Key_Tab);
-         PressKey(Qt::Key_Return);
+         PressKeyOnFocus(Qt::Key_Tab);
+         PressKeyOnFocus(Qt::Key_Return);
        }},
       {"a close request on the closing window", [] { EXPECT_TRUE(RequestClose(*Form2)); }},
   };
@@ -227,16 +208,16 @@ TEST_F(LifecycleTest, EscapeNeverPressesFinishAndEnterInTheMemoStartsANewLine) {
   ASSERT_EQ(QApplication::focusWidget(), &ClosingMemo());
   const QString note = ClosingMemo().toPlainText();
 
-  PressKey(Qt::Key_Escape);
-  PressKey(Qt::Key_Return);
+  PressKeyOnFocus(Qt::Key_Escape);
+  PressKeyOnFocus(Qt::Key_Return);
   QTest::keyClicks(&ClosingMemo(), QStringLiteral("ok"));
   EXPECT_EQ(ClosingMemo().toPlainText().size(), note.size() + 3);
   EXPECT_EQ(ClosingMemo().toPlainText().count(QLatin1Char('\n')),
             note.count(QLatin1Char('\n')) + 1);
 
-  PressKey(Qt::Key_Tab);
+  PressKeyOnFocus(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), &FinishButton());
-  PressKey(Qt::Key_Escape);
+  PressKeyOnFocus(Qt::Key_Escape);
 
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_TRUE(Form2->isVisible());

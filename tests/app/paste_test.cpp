@@ -19,9 +19,6 @@ namespace {
 
 using EntryTest = WindowTest;
 
-const char* const kNoClipboard =
-    "a Wayland clipboard belongs to a seat, and the headless compositor has none";
-
 class PasteTest : public WindowTest {
  protected:
   // Ctrl+V over the box's whole text, the focus left in the box.
@@ -46,7 +43,7 @@ QString LongPaste() {
 }
 
 TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
-  if (CompositorPlacesWindows()) GTEST_SKIP() << kNoClipboard;
+  if (!ClipboardAvailable()) GTEST_SKIP() << kNoClipboard;
   const struct {
     int box;
     char separator;
@@ -87,13 +84,13 @@ TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
     const double rSquare = c.box == 1 ? *c.value : 0.9;
     const int32_t numberOfData = c.box == 2 ? static_cast<int32_t>(*c.value) : 10;
     const DecimalSeparatorGuard written(c.separator);
-    EXPECT_EQ(GridTextsNow()[1], FiftyPercentRow(rSquare, numberOfData));
+    EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(rSquare, numberOfData));
   }
 }
 
 // The text around the cursor stays: only the pasted text is cut at its line break.
 TEST_F(PasteTest, TheTextBesideThePasteStays) {
-  if (CompositorPlacesWindows()) GTEST_SKIP() << kNoClipboard;
+  if (!ClipboardAvailable()) GTEST_SKIP() << kNoClipboard;
   Paste(Edit1(), "05");
   QTest::keyClick(&Edit1(), Qt::Key_Home);
   QTest::keyClick(&Edit1(), Qt::Key_Right);
@@ -116,12 +113,11 @@ TEST_F(PasteTest, ADroppedTextIsCutAndTakenOver) {
       ASSERT_TRUE(other.emplace().active());
     }
     // Beyond the end of the box's text.
-    EXPECT_TRUE(testing_support::DropText(
-        Edit1(), QPoint(Edit1().width() - 3, Edit1().height() / 2), "1\r\n"));
+    EXPECT_TRUE(DropText(Edit1(), QPoint(Edit1().width() - 3, Edit1().height() / 2), "1\r\n"));
     EXPECT_EQ(Edit1().text(), "0.51");
     QTest::mouseClick(&Button1(), Qt::LeftButton);
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_EQ(GridTextsNow()[1], FiftyPercentRow(0.51, 25));
+    EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(0.51, 25));
   }
 }
 

@@ -44,6 +44,7 @@
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
 #include "support/belts.h"
+#include "window_driver.h"
 #include "window_test.h"
 
 namespace rsq::app {
@@ -54,13 +55,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStillRunning = 99;
 
 constexpr long kDefaultEvents = 10000;
-
-template <typename Control>
-Control& Find(QWidget* window, const char* name) {
-  auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *control;
-}
 
 long EnvironmentNumber(const char* name, long fallback) {
   bool ok = false;
@@ -144,7 +138,7 @@ struct Model {
   QString textBefore[2];
 };
 
-class RandomSession {
+class RandomSession : private uitest::MainWindowDriver {
  public:
   explicit RandomSession(uint64_t seed) : random_(seed) {}
 
@@ -194,25 +188,14 @@ class RandomSession {
     trail_.push_back(std::string("start, separator '") + DecimalSeparator() + "'");
     Watch(Edit(0), 0);
     Watch(Edit(1), 1);
-    QObject::connect(&Find<QPushButton>(Form1, "Button1"), &QPushButton::clicked,
-                     [this] { OnCalculate(); });
+    QObject::connect(&Button1(), &QPushButton::clicked, [this] { OnCalculate(); });
     Form1->show();
     Activate(Form1);
-    resetGrid_ = GridTexts();
+    resetGrid_ = ShownGrid();
   }
 
-  static QStringList GridTexts() {
-    const ResultsGrid& grid = Find<ResultsGrid>(Form1, "Grid1");
-    QStringList texts;
-    for (int row = 0; row < ResultsGrid::kRowCount; ++row) {
-      for (int column = 0; column < ResultsGrid::kColumnCount; ++column) {
-        texts << grid.Cell(column, row);
-      }
-    }
-    return texts;
-  }
-
-  static EntryBox& Edit(int box) { return Find<EntryBox>(Form1, box == 0 ? "Edit1" : "Edit2"); }
+  TForm1& Form() const override { return *Form1; }
+  EntryBox& Edit(int box) const { return box == 0 ? Edit1() : Edit2(); }
 
   void Watch(EntryBox& box, int index) {
     // Connected after the window's own handlers, so these run once those have.
@@ -222,9 +205,9 @@ class RandomSession {
       model_.untaken[index] = true;
       // Exit runs once the focus has moved on: a box emptied without the focus was emptied by it.
       model_.emptiedByExit[index] = text.isEmpty() && QApplication::focusWidget() != &box;
-      EXPECT_EQ(GridTexts(), resetGrid_) << "an edit leaves the reset grid";
-      EXPECT_FALSE(Find<ResultsGrid>(Form1, "Grid1").isEnabled());
-      EXPECT_FALSE(Find<GraphView>(Form1, "Image1").isEnabled());
+      EXPECT_EQ(ShownGrid(), resetGrid_) << "an edit leaves the reset grid";
+      EXPECT_FALSE(Grid1().isEnabled());
+      EXPECT_FALSE(Image1().isEnabled());
     });
     QObject::connect(&box, &EntryBox::Exit, [this, index] { OnExit(index); });
   }
@@ -301,7 +284,7 @@ class RandomSession {
       return;
     }
     const Belt belt = testing_support::ComputedBelt(*rSquare, *count);
-    const ResultsGrid& grid = Find<ResultsGrid>(Form1, "Grid1");
+    const ResultsGrid& grid = Grid1();
     // The limits are written with the separator Calculate began with; drawing the graph after
     // them may have switched it.
     const DecimalSeparatorGuard separator(separatorAtCalculate_);
@@ -408,7 +391,7 @@ class RandomSession {
     const QPoint point(Uniform(0, box.width() - 1), Uniform(0, box.height() - 1));
     trail_.push_back("drop '" + Escaped(text) + "' on " + box.objectName().toStdString() + " at " +
                      std::to_string(point.x()) + "," + std::to_string(point.y()));
-    testing_support::DropText(box, point, text);
+    uitest::DropText(box, point, text);
   }
 
   void ClickAnyControl(QWidget* window, const std::string& windowName) {
@@ -441,7 +424,7 @@ class RandomSession {
     } else if (kind <= 62) {
       ClickAnyControl(Form1, "main");
     } else if (kind <= 72) {
-      Click(&Find<QPushButton>(Form1, "Button1"), "Calculate");
+      Click(&Button1(), "Calculate");
     } else if (kind <= 75) {
       Key(Qt::Key_Return, Qt::NoModifier, "Enter");
     } else if (kind <= 78) {
@@ -455,7 +438,7 @@ class RandomSession {
     } else if (kind <= 93) {
       if (Form2->isVisible()) {
         mayEnd_ = true;
-        Click(&Find<QPushButton>(Form2, "FinishButton"), "Finish");
+        Click(&uitest::Find<QPushButton>(*Form2, "FinishButton"), "Finish");
       }
     } else if (kind <= 94) {
       if (Form2->isVisible()) {
@@ -501,7 +484,7 @@ class RandomSession {
   std::unique_ptr<TApplication> program_;
   uitest::ModalBoxWatcher boxes_;
   Model model_;
-  QStringList resetGrid_;
+  uitest::GridTexts resetGrid_;
   std::vector<std::string> trail_;
   long events_ = 0;
   int runs_ = 0;

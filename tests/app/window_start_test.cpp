@@ -25,7 +25,7 @@ TEST_F(StartTest, OpensInTheResetStateWithTheDefaults) {
   EXPECT_TRUE(Edit2().text().isEmpty());
   ExpectResetStateWithDefaultsStored();
   for (int i = 1; i <= 7; ++i) EXPECT_NE(Form().BeltFields().Deviates[i], 0.0) << i;
-  EXPECT_EQ(QApplication::focusWidget(), Form().findChild<QPlainTextEdit*>("Memo1"));
+  EXPECT_EQ(QApplication::focusWidget(), &Memo1());
 }
 
 TEST_F(StartTest, ControlsStandWhereTheLayoutPutsThem) {
@@ -85,8 +85,7 @@ TEST_F(StartTest, TextsColoursAndFont) {
       " various confidence levels. Back transformation will yield the lower and ",
       " upper confidence limits of R and R-square.",
   };
-  const QStringList lines =
-      Form().findChild<QPlainTextEdit*>("Memo1")->toPlainText().split(QLatin1Char('\n'));
+  const QStringList lines = Memo1().toPlainText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 6);
   const int lengths[] = {74, 66, 73, 65, 73, 43};
   for (int i = 0; i < 6; ++i) {
@@ -179,7 +178,7 @@ TEST_F(StartTest, EnterInAnEntryBoxDoesNotPressCalculate) {
   TypeInto(Edit2(), "10");
   PressKey(Qt::Key_Return);
   EXPECT_FALSE(Grid1().isEnabled());
-  EXPECT_EQ(GridTextsNow(), ResetGridTexts());
+  EXPECT_EQ(ShownGrid(), ResetGridTexts());
 }
 
 TEST_F(StartTest, EveryControlHasAnAccessibleNameAndTheGridReadsCellByCell) {
