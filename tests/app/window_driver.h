@@ -7,22 +7,19 @@
 // active) throws, which fails a test and stops a benchmark.
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPoint>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-class QPlainTextEdit;
-class QPushButton;
-
-namespace rsq::app {
-class EntryBox;
-class GraphView;
-class ResultsGrid;
-class TForm1;
-}  // namespace rsq::app
+#include "app/entry_box.h"
+#include "app/form1.h"
+#include "app/graph_view.h"
+#include "app/results_grid.h"
 
 namespace rsq::app::uitest {
 
