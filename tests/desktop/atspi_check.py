@@ -133,7 +133,7 @@ class ScreenReaderTest(DesktopTestCase):
         self.click(self.calculate)
         self.answer_box("Data missing. Please complete",
                         "Calculate asks for the value instead of using an older one")
-        self.assertEqual(grid_texts(self.table), RESET_GRID, "no limits in the grid")
+        self.assertEqual(self.grid(self.table), RESET_GRID, "no limits in the grid")
 
     def test_the_closing_window_is_announced_as_a_dialog(self):
         """A screen reader speaks a window when it hears that it came up; it reads the role and

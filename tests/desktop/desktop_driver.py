@@ -224,10 +224,16 @@ class DesktopTestCase(unittest.TestCase):
     def request_close_of(self, title):
         request_close(self.wait_for(lambda: shown_windows(title), "the window " + title)[0])
 
+    def grid(self, table):
+        """The grid's texts, read once every cell answers."""
+        return self.wait_for(lambda: grid_texts(table), "every cell of the grid readable")
+
     def results(self, table):
         """The grid once it shows results, after a Calculate on a reset grid."""
-        return self.wait_for(lambda: grid_texts(table)[1][1] != "" and grid_texts(table),
-                             "results in the grid")
+        def with_results():
+            texts = grid_texts(table)
+            return texts if texts and texts[1][1] != "" else None
+        return self.wait_for(with_results, "results in the grid")
 
 
 def _parent_of(pid):
@@ -331,9 +337,14 @@ def labels_of(node):
 
 
 def grid_texts(table):
+    """The cells' texts by row; None while a cell has no accessible object, as for a moment after
+    the grid rewrites its cells and Qt drops the objects it had made for them."""
     cells = table.queryTable()
-    return [[cells.getAccessibleAt(row, column).name for column in range(cells.nColumns)]
-            for row in range(cells.nRows)]
+    nodes = [[cells.getAccessibleAt(row, column) for column in range(cells.nColumns)]
+             for row in range(cells.nRows)]
+    if any(node is None for row in nodes for node in row):
+        return None
+    return [[node.name for node in row] for row in nodes]
 
 
 def text_of(node):

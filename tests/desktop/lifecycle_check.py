@@ -25,7 +25,7 @@ import time
 import unittest
 
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, WORKED_EXAMPLE, DesktopTestCase, find,
-                            grid_texts, has_state, is_active, press, shown_windows, text_of,
+                            has_state, is_active, press, shown_windows, text_of,
                             window)
 
 EXECUTABLE = None
@@ -223,7 +223,7 @@ class LifecycleTest(DesktopTestCase):
         self.wait_for(lambda: is_active(app, CLOSING_TITLE), "the closing window active")
         with self.subTest("a close request leaves the main window shown with its results"):
             self.assertNotEqual(shown_windows(MAIN_TITLE), [])
-            self.assertEqual(grid_texts(table), WORKED_EXAMPLE)
+            self.assertEqual(self.grid(table), WORKED_EXAMPLE)
         memo = find(window(app, CLOSING_TITLE), role="text", name="Closing note")
         with self.subTest("the focus is in the closing window's memo, which thanks the user"):
             self.assertTrue(has_state(memo, "STATE_FOCUSED"))
