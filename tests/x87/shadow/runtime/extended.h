@@ -1,6 +1,6 @@
 #pragma once
 
-// Extended as the x87 unit's own long double, for the x87 twin of the core (X87Twin.cmake): it
+// Extended as the x87 unit's own long double, for the x87 twin (tests/x87/CMakeLists.txt): it
 // stands in front of the program's runtime/extended.h on the twin's include path and offers the
 // same operations, so the same sources compute once on MPFR and once on the processor.
 
