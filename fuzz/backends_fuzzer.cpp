@@ -13,13 +13,13 @@
 #include <cstring>
 #include <string>
 
-#include "backend_ops.h"
+#include "x87/operation_side.h"
 
 namespace {
 
-using backend_ops::Bits;
-using backend_ops::Op;
-using backend_ops::Outcome;
+using x87_oracle::Bits;
+using x87_oracle::Op;
+using x87_oracle::Outcome;
 
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data + 22), size - 22);
   if (text.size() > 200) return 0;
 
-  const Outcome x87 = backend_ops::x87_side::Apply(op, a, b, decimals, text);
-  const Outcome mpfr = backend_ops::mpfr_side::Apply(op, a, b, decimals, text);
+  const Outcome x87 = rsq_x87::operation_side::Apply(op, a, b, decimals, text);
+  const Outcome mpfr = rsq::operation_side::Apply(op, a, b, decimals, text);
   if (x87.fault != mpfr.fault) Fail("different faults", op, a, b);
   if (x87.text != mpfr.text) Fail("different texts", op, a, b);
   if (x87.integer != mpfr.integer) Fail("different integers", op, a, b);

@@ -8,7 +8,6 @@
 #include "app/build_info.h"
 #include "app/form1.h"
 #include "app/form2.h"
-#include "runtime/arithmetic.h"
 
 namespace {
 
@@ -40,9 +39,8 @@ void EndQuietlyOnFatal(QtMsgType type, const QMessageLogContext& context, const 
 
 int main(int argc, char** argv) {
   qtHandler = qInstallMessageHandler(EndQuietlyOnFatal);
-  // 1. The runtime's start-up, then Qt's, which also initialises its application object; ours
-  //    gives the program its icon and the session's end its way out.
-  rsq::SetDefaultFloatingPointMode();
+  // 1. Qt's start-up, which also initialises its application object; ours gives the program its
+  //    icon and the session's end its way out.
   QApplication qtApplication(argc, argv);
   rsq::app::TApplication Application;
   // 2. The main window, then the closing window, which stays hidden.

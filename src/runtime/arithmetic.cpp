@@ -1,6 +1,5 @@
 #include "runtime/arithmetic.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,10 +7,6 @@
 #include "runtime/errors.h"
 
 namespace rsq {
-
-void SetDefaultFloatingPointMode() { std::fesetround(FE_TONEAREST); }
-
-bool IsDefaultFloatingPointMode() { return std::fegetround() == FE_TONEAREST; }
 
 Extended CheckedDivide(Extended dividend, Extended divisor) {
   if (IsNaN(dividend) || IsNaN(divisor)) throw EInvalidOp();

@@ -20,13 +20,6 @@
 
 namespace rsq {
 
-// Puts the processor's floating-point unit in the default mode for the program's double
-// arithmetic: round to nearest, no traps (faults are raised by the checks below). Extended
-// precision needs no mode: MPFR rounds every result itself.
-void SetDefaultFloatingPointMode();
-// True when the unit is in that mode.
-bool IsDefaultFloatingPointMode();
-
 Extended CheckedDivide(Extended dividend, Extended divisor);
 Extended CheckedSqrt(Extended x);
 Extended CheckedLn(Extended x);

@@ -21,7 +21,6 @@ char DecimalSeparatorOfLocale(const char* localeName);
 // Restores the separator on scope exit, for code (and tests) that must not leak a change.
 class DecimalSeparatorGuard {
  public:
-  DecimalSeparatorGuard() : saved_(DecimalSeparator()) {}
   explicit DecimalSeparatorGuard(char separator) : saved_(DecimalSeparator()) {
     SetDecimalSeparator(separator);
   }

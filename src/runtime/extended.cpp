@@ -281,9 +281,6 @@ bool IsInf(Extended x) { return ExtendedAccess::IsInf(x); }
 bool IsFinite(Extended x) { return !IsNaN(x) && !IsInf(x); }
 bool SignBit(Extended x) { return ExtendedAccess::Negative(x); }
 Extended Abs(Extended x) { return SignBit(x) ? -x : x; }
-Extended Floor(Extended x) {
-  return Unary(x, [](mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t) { return mpfr_floor(r, a); });
-}
 Extended NearestEven(Extended x) {
   return Unary(x, [](mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t) { return mpfr_roundeven(r, a); });
 }
@@ -291,46 +288,6 @@ Extended Ldexp(Extended x, int exponent) {
   return Unary(x, [exponent](mpfr_ptr r, mpfr_srcptr a, mpfr_rnd_t rounding) {
     return mpfr_mul_2si(r, a, exponent, rounding);
   });
-}
-
-Extended NextAfter(Extended x, Extended toward) {
-  // Counted on the 80-bit patterns, which order the magnitudes of one sign like integers and
-  // step through the subnormals as the x87 unit does.
-  if (IsNaN(x) || IsNaN(toward)) return x + toward;
-  if (x == toward) return toward;
-  if (x == 0) {
-    X87Bits smallest{1, static_cast<uint16_t>(SignBit(toward) ? kSignBit : 0)};
-    return FromX87Bits(smallest);
-  }
-  const bool awayFromZero = (x < toward) != SignBit(x);
-  X87Bits bits = ToX87Bits(x);
-  const uint16_t sign = bits.signExponent & kSignBit;
-  int biased = bits.signExponent & kMaxBiased;
-  uint64_t significand = bits.significand;
-  if (awayFromZero) {
-    if (IsInf(x)) return x;
-    ++significand;
-    if (significand == 0) {
-      significand = kIntegerBit;
-      ++biased;
-    } else if (biased == 0 && significand == kIntegerBit) {
-      biased = 1;
-    }
-  } else {
-    if (IsInf(x)) {
-      significand = ~uint64_t{0};
-      biased = kMaxBiased - 1;
-    } else if (significand == kIntegerBit && biased > 1) {
-      significand = ~uint64_t{0};
-      --biased;
-    } else {
-      --significand;
-      if (biased == 1 && significand < kIntegerBit) biased = 0;
-    }
-  }
-  bits.significand = significand;
-  bits.signExponent = static_cast<uint16_t>(sign | biased);
-  return FromX87Bits(bits);
 }
 
 Extended Sqrt(Extended x) { return Unary(x, mpfr_sqrt); }

@@ -68,13 +68,10 @@ bool IsInf(Extended x);
 bool IsFinite(Extended x);
 bool SignBit(Extended x);
 Extended Abs(Extended x);
-Extended Floor(Extended x);
 // The nearest integer, ties to even.
 Extended NearestEven(Extended x);
 // x * 2^exponent, rounded (subnormal or infinite where it leaves the range).
 Extended Ldexp(Extended x, int exponent);
-// The neighbour of x in the direction of toward.
-Extended NextAfter(Extended x, Extended toward);
 
 // Without checks (arithmetic.h has the checked ones): NaN or an infinity where the operation
 // has no finite result. Each is correctly rounded.

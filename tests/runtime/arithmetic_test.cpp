@@ -8,8 +8,15 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "runtime/errors.h"
+
+// The x87 unit's control word, where the C library gives it.
+#if defined(__x86_64__) && defined(__GLIBC__)
+#include <fpu_control.h>
+#define RSQ_TEST_X87_CONTROL_WORD
+#endif
 
 namespace rsq {
 namespace {
@@ -34,6 +41,12 @@ const Extended kMinNormal = FromX87Bits({uint64_t{1} << 63, 0x0001});
 const Extended kNaN = std::numeric_limits<double>::quiet_NaN();
 const Extended kTwoTo63 = 9223372036854775808.0;
 
+// The next extended value above a positive one whose significand is not all ones.
+Extended NextUp(Extended x) {
+  const X87Bits bits = ToX87Bits(x);
+  return FromX87Bits({bits.significand + 1, bits.signExponent});
+}
+
 TEST(CheckedFloatingPoint, FaultsRaiseWithTheirMessages) {
   struct Case {
     const char* name;
@@ -51,7 +64,7 @@ TEST(CheckedFloatingPoint, FaultsRaiseWithTheirMessages) {
       {"ln(-1)", [] { CheckedLn(-1); }, kInvalid},
       {"exp(11357)", [] { CheckedExp(11357); }, kOverflow},
       {"double(1e309)", [] { ToDouble(Ldexp(1, 1027)); }, kOverflow},
-      {"double(-max - 1 ulp)", [] { ToDouble(-NextAfter(DBL_MAX, kMax)); }, ""},
+      {"double(-max - 1 ulp)", [] { ToDouble(-NextUp(DBL_MAX)); }, ""},
       {"double(-max - half ulp)", [] { ToDouble(-(DBL_MAX + Ldexp(1, 970))); }, kOverflow},
       {"round(2^63)", [] { Round(kTwoTo63); }, kInvalid},
       {"round(2^63 - 0.5)", [] { Round(kTwoTo63 - 0.5); }, kInvalid},  // the tie goes to 2^63
@@ -128,16 +141,118 @@ TEST(CheckedInteger, OverflowAndRange) {
   EXPECT_NO_THROW(CheckIndex(8, 1, 8));
 }
 
-TEST(FloatingPointMode, DefaultModeIsRestored) {
-  SetDefaultFloatingPointMode();
-  EXPECT_TRUE(IsDefaultFloatingPointMode());
-  std::fesetround(FE_UPWARD);
-  EXPECT_FALSE(IsDefaultFloatingPointMode());
-  SetDefaultFloatingPointMode();
-  EXPECT_TRUE(IsDefaultFloatingPointMode());
-  // Extended precision is really in force: 1 + 2^-63 survives.
-  volatile double tiny = 0x1p-63;
-  EXPECT_NE(Extended{1.0} + tiny, Extended{1.0});
+// The processor's floating-point environment, back as it was at the end of the scope: the
+// rounding mode and, on x86, the x87 unit's precision.
+class ProcessorModeGuard {
+ public:
+  ProcessorModeGuard() {
+    std::fegetenv(&environment_);
+#ifdef RSQ_TEST_X87_CONTROL_WORD
+    _FPU_GETCW(x87ControlWord_);
+#endif
+  }
+  ~ProcessorModeGuard() {
+    std::fesetenv(&environment_);
+#ifdef RSQ_TEST_X87_CONTROL_WORD
+    _FPU_SETCW(x87ControlWord_);
+#endif
+  }
+  ProcessorModeGuard(const ProcessorModeGuard&) = delete;
+  ProcessorModeGuard& operator=(const ProcessorModeGuard&) = delete;
+
+ private:
+  std::fenv_t environment_{};
+#ifdef RSQ_TEST_X87_CONTROL_WORD
+  fpu_control_t x87ControlWord_ = 0;
+#endif
+};
+
+// True when the processor's double arithmetic does not round to nearest: 1 ± 2^-60 moves off 1.
+bool DoubleRoundsOffNearest() {
+  volatile double one = 1.0;
+  volatile double tiny = 0x1p-60;
+  return one + tiny != one || one - tiny != one;
+}
+
+bool SetRounding(int mode) { return std::fesetround(mode) == 0 && DoubleRoundsOffNearest(); }
+
+#ifdef RSQ_TEST_X87_CONTROL_WORD
+// The x87 unit's precision control; true when its long double arithmetic then loses 2^-63.
+bool SetX87Precision(fpu_control_t precision) {
+  fpu_control_t word = 0;
+  _FPU_GETCW(word);
+  word = static_cast<fpu_control_t>((word & ~_FPU_EXTENDED) | precision);
+  _FPU_SETCW(word);
+  volatile long double one = 1.0L;
+  volatile long double tiny = 0x1p-63L;
+  return one + tiny == one;
+}
+#endif
+
+// A mode of the processor, set; false when the processor does not show it.
+struct ProcessorMode {
+  const char* name;
+  std::function<bool()> set;
+};
+
+std::vector<ProcessorMode> ProcessorModes() {
+  std::vector<ProcessorMode> modes = {
+      {"to nearest", [] { return std::fegetround() == FE_TONEAREST && !DoubleRoundsOffNearest(); }},
+      {"upward", [] { return SetRounding(FE_UPWARD); }},
+      {"downward", [] { return SetRounding(FE_DOWNWARD); }},
+      {"toward zero", [] { return SetRounding(FE_TOWARDZERO); }},
+  };
+#ifdef RSQ_TEST_X87_CONTROL_WORD
+  modes.push_back({"x87 at 53 bits", [] { return SetX87Precision(_FPU_DOUBLE); }});
+  modes.push_back({"x87 at 24 bits, upward",
+                   [] { return SetX87Precision(_FPU_SINGLE) && SetRounding(FE_UPWARD); }});
+#endif
+  return modes;
+}
+
+constexpr uint16_t kExponentOfOne = 0x3FFF;
+
+// 1 + k * 2^-63: k units in the last place above 1.
+X87Bits OnePlusUlps(uint64_t k) { return {X87Bits::kIntegerBit + k, kExponentOfOne}; }
+
+// The program relies on MPFR rounding every extended result itself, to nearest at 64 bits: the
+// processor's rounding mode and the x87 unit's precision have no say. Each result differs at the
+// 64th bit from what 53 bits or another rounding would give.
+TEST(ExtendedPrecision, RoundsToNearestAt64BitsWhateverTheProcessorsMode) {
+  const struct {
+    const char* name;
+    std::function<Extended()> compute;
+    X87Bits nearest;
+  } cases[] = {
+      {"1 + 2^-63", [] { return 1 + Ldexp(1, -63); }, OnePlusUlps(1)},
+      {"1 + 2^-64, a tie", [] { return 1 + Ldexp(1, -64); }, OnePlusUlps(0)},
+      {"1 + 3 * 2^-64, a tie", [] { return 1 + Ldexp(3, -64); }, OnePlusUlps(2)},
+      {"1 - 2^-66", [] { return 1 - Ldexp(1, -66); }, OnePlusUlps(0)},
+      {"(1 + 2^-32)^2, a tie",
+       [] {
+         const Extended factor = 1 + Ldexp(1, -32);
+         return factor * factor;
+       },
+       OnePlusUlps(uint64_t{1} << 32)},
+      // 2^65 / 3 lies 2/3 above an integer: the nearest is (2^65 + 1) / 3.
+      {"1 / 3", [] { return Extended{1} / 3; }, {2 * (UINT64_MAX / 3) + 1, kExponentOfOne - 2}},
+      // 2^66 / 5 lies 4/5 above an integer: the nearest is (2^66 + 1) / 5.
+      {"0.1", [] { return ParseExtended("0.1"); }, {4 * (UINT64_MAX / 5) + 1, kExponentOfOne - 4}},
+      {"double of 1 + 2^-53 + 2^-63",
+       [] { return Extended{ToDouble(1 + Ldexp(1, -53) + Ldexp(1, -63))}; },
+       OnePlusUlps(uint64_t{1} << 11)},
+      {"double of 1 + 2^-53, a tie", [] { return Extended{ToDouble(1 + Ldexp(1, -53))}; },
+       OnePlusUlps(0)},
+  };
+  for (const ProcessorMode& mode : ProcessorModes()) {
+    SCOPED_TRACE(mode.name);
+    const ProcessorModeGuard restore;
+    ASSERT_TRUE(mode.set()) << "the processor did not take the mode";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(ToX87Bits(c.compute()), c.nearest);
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
 
-// GoogleTest listeners that give every test the same start whatever ran before it and whatever
-// the machine's regional settings are. Append both to GoogleTest's listeners.
+// A GoogleTest listener that gives every test the same decimal separator whatever ran before it
+// and whatever the machine's regional settings are. Append it to GoogleTest's listeners.
 
 #include <gtest/gtest.h>
 
-#include "runtime/arithmetic.h"
 #include "runtime/decimal_separator.h"
 
 namespace rsq::testing_support {
@@ -19,11 +18,6 @@ class PinnedSeparator : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override { SetDecimalSeparator(saved_); }
 
   char saved_ = '.';
-};
-
-// The floating-point unit in its default mode at the start of every test.
-class PinnedFloatingPointMode : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { SetDefaultFloatingPointMode(); }
 };
 
 }  // namespace rsq::testing_support

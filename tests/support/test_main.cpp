@@ -1,7 +1,7 @@
 // GoogleTest main for every test executable: every test starts with '.' as the decimal
-// separator in the default floating-point mode (pinned_separator.h). Built three ways: with no Qt
-// application, with a QGuiApplication for the font engine (graph tests), or with a QApplication
-// (window tests); both on the offscreen platform unless the caller chose one.
+// separator (pinned_separator.h). Built three ways: with no Qt application, with a
+// QGuiApplication for the font engine (graph tests), or with a QApplication (window tests); both
+// on the offscreen platform unless the caller chose one.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,5 @@ int main(int argc, char** argv) {
 #endif
   testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
   listeners.Append(new rsq::testing_support::PinnedSeparator);
-  listeners.Append(new rsq::testing_support::PinnedFloatingPointMode);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Extended as the x87 unit's own long double, for the x87 twin of the core (X87Twin.cmake): it
+// Extended as the x87 unit's own long double, for the x87 twin (tests/x87/CMakeLists.txt): it
 // stands in front of the program's runtime/extended.h on the twin's include path and offers the
 // same operations, so the same sources compute once on MPFR and once on the processor.
 
@@ -23,10 +23,8 @@ inline bool IsInf(Extended x) { return std::isinf(x); }
 inline bool IsFinite(Extended x) { return std::isfinite(x); }
 inline bool SignBit(Extended x) { return std::signbit(x); }
 inline Extended Abs(Extended x) { return std::fabs(x); }
-inline Extended Floor(Extended x) { return std::floor(x); }
 inline Extended NearestEven(Extended x) { return std::nearbyint(x); }
 inline Extended Ldexp(Extended x, int exponent) { return std::ldexp(x, exponent); }
-inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }
 inline Extended Ln(Extended x) { return x87::ProgramLn(x); }
 inline Extended Exp(Extended x) { return x87::ProgramExp(x); }

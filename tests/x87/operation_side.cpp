@@ -1,6 +1,4 @@
-// Built once per backend with RSQ_OPS_SIDE naming its namespace.
-
-#include "backend_ops.h"
+#include "x87/operation_side.h"
 
 #include <bit>
 #include <cstring>
@@ -10,7 +8,11 @@
 #include "runtime/format_fixed.h"
 #include "runtime/text_to_number.h"
 
-namespace backend_ops::RSQ_OPS_SIDE {
+namespace rsq::operation_side {
+
+using x87_oracle::Bits;
+using x87_oracle::Op;
+using x87_oracle::Outcome;
 
 namespace {
 
@@ -21,6 +23,13 @@ rsq::Extended FromBits(Bits bits) {
 Bits ToBits(rsq::Extended x) {
   const rsq::X87Bits bits = rsq::ToX87Bits(x);
   return {bits.significand, bits.signExponent};
+}
+
+// The largest integer not above x. The runtime has none, as the program needs none: it is made
+// here from the rounding the program does use.
+rsq::Extended Floor(rsq::Extended x) {
+  const rsq::Extended nearest = rsq::NearestEven(x);
+  return nearest > x ? nearest - 1 : nearest;
 }
 
 }  // namespace
@@ -65,7 +74,7 @@ Outcome Apply(Op op, Bits a, Bits b, int decimals, const std::string& text) {
         outcome.integer = rsq::Round(x);
         break;
       case Op::kFloor:
-        outcome.value = ToBits(rsq::Floor(x));
+        outcome.value = ToBits(Floor(x));
         break;
       case Op::kCompare:
         outcome.integer = (x < y) + 2 * (x == y) + 4 * (x > y) + 8 * (x <= y) + 16 * (x != y);
@@ -91,4 +100,4 @@ Outcome Apply(Op op, Bits a, Bits b, int decimals, const std::string& text) {
   return outcome;
 }
 
-}  // namespace backend_ops::RSQ_OPS_SIDE
+}  // namespace rsq::operation_side

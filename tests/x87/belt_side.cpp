@@ -1,6 +1,4 @@
-// Built once per backend with RSQ_DIFF_SIDE naming its namespace.
-
-#include "backend_side.h"
+#include "x87/belt_side.h"
 
 #include "graph/belt_scale.h"
 #include "graph/canvas.h"
@@ -11,7 +9,7 @@
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
 
-namespace backend_diff::RSQ_DIFF_SIDE {
+namespace rsq::belt_side {
 
 namespace {
 
@@ -79,11 +77,11 @@ std::string Run(std::string_view rSquareText, int32_t numberOfData) {
   return out;
 }
 
-Limits Compute(double rSquare, int32_t numberOfData) {
+x87_oracle::Limits Compute(double rSquare, int32_t numberOfData) {
   rsq::Belt belt = FreshBelt();
   belt.RSquareValue = rSquare;
   belt.NumberOfData = numberOfData;
-  Limits limits;
+  x87_oracle::Limits limits;
   try {
     rsq::PrepareBelt(belt);
     for (int i = 1; i <= rsq::kLevelCount; ++i) {
@@ -97,4 +95,4 @@ Limits Compute(double rSquare, int32_t numberOfData) {
   return limits;
 }
 
-}  // namespace backend_diff::RSQ_DIFF_SIDE
+}  // namespace rsq::belt_side

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "backend_side.h"
+#include "x87/belt_side.h"
 
 namespace backend_diff {
 namespace {
@@ -38,8 +38,8 @@ std::string ExactText(double value) {
 }
 
 void Compare(const std::string& rSquareText, int32_t numberOfData, Tally& tally) {
-  const std::string x87 = x87_side::Run(rSquareText, numberOfData);
-  const std::string mpfr = mpfr_side::Run(rSquareText, numberOfData);
+  const std::string x87 = rsq_x87::belt_side::Run(rSquareText, numberOfData);
+  const std::string mpfr = rsq::belt_side::Run(rSquareText, numberOfData);
   ++tally.inputs;
   if (x87.find("YMax") != std::string::npos) ++tally.accepted;
   if (x87 != mpfr) {
@@ -77,7 +77,7 @@ void WorkedExamplesAndLimits(Tally& tally) {
 // R-square), or 0 when the target lies outside what the accepted inputs give.
 double Crossing(int32_t n, size_t which, double target) {
   auto limitAt = [&](uint64_t bits) {
-    return x87_side::Compute(std::bit_cast<double>(bits), n).values[which];
+    return rsq_x87::belt_side::Compute(std::bit_cast<double>(bits), n).values[which];
   };
   uint64_t low = std::bit_cast<uint64_t>(Neighbour(kLowestAccepted, 1));
   uint64_t high = std::bit_cast<uint64_t>(kHighestAccepted);
