@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   // Wine, which runs the Windows tests, has neither Arial (the graph's face) nor MS Sans Serif
   // (the windows'): Liberation Sans, which has Arial's metrics, stands in for both, as in the
-  // check of the installed program (tests/app/windows_e2e_check.py).
+  // check of the installed program (tests/desktop/windows_e2e_check.py).
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 #endif

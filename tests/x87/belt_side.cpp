@@ -8,22 +8,17 @@
 #include "stats/belt.h"
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
+#include "support/null_canvas.h"
 
 namespace rsq::belt_side {
 
 namespace {
 
 // Writes down every text and line; text extents are a stand-in, the same on both sides.
-class RecordingCanvas : public rsq::graph::Canvas {
+class RecordingCanvas : public testing_support::NullCanvas {
  public:
   std::string log;
 
-  void SetBrushColor(rsq::graph::Rgb) override {}
-  void SetFontName(std::string_view) override {}
-  void SetFontSize(int) override {}
-  void SetFontColor(rsq::graph::Rgb) override {}
-  void SetPenColor(rsq::graph::Rgb) override {}
-  void FillRect(int, int, int, int) override {}
   void MoveTo(int x, int y) override { Write("move", x, y); }
   void LineTo(int x, int y) override { Write("line", x, y); }
   void WriteText(int x, int y, std::string_view text) override {
@@ -31,8 +26,6 @@ class RecordingCanvas : public rsq::graph::Canvas {
     log.append(text);
     log += '\n';
   }
-  int TextWidth(std::string_view text) override { return 5 * static_cast<int>(text.size()); }
-  int TextHeight(std::string_view) override { return 10; }
 
  private:
   void Write(const char* what, int x, int y) {
