@@ -14,12 +14,11 @@ else
 fi
 
 # What building and running the calculator need (scripts/run.sh): the compiler and build tools,
-# Qt with its Wayland platform and Qt SVG (the graph saved as SVG), GNU MPFR (exp and ln correctly
-# rounded on every processor), fontconfig for the graph's glyphs, and the font the windows are laid
-# out for.
+# Qt with its Wayland platform, GNU MPFR (exp and ln correctly rounded on every processor),
+# fontconfig for the graph's glyphs, and the font the windows are laid out for.
 RSQ_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev qt6-wayland libfontconfig-dev libmpfr-dev
+  qt6-base-dev libgl-dev qt6-wayland libfontconfig-dev libmpfr-dev
   "$RSQ_LIBERATION"
 )
 
@@ -47,7 +46,7 @@ RSQ_TEST_PACKAGES=(
 RSQ_MORE_TEST_PACKAGES=(
   clang libclang-rt-dev
   g++-aarch64-linux-gnu qemu-user
-  qt6-base-dev:arm64 qt6-svg-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
+  qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
   mmdebstrap
 )
 

@@ -1,10 +1,15 @@
 #include "app/form1.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <array>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +17,8 @@
 #include "app/colours.h"
 #include "app/entry_box.h"
 #include "app/form2.h"
+#include "app/frame_race.h"
+#include "app/graph_export.h"
 #include "app/graph_view.h"
 #include "app/handlers.h"
 #include "app/platform.h"
@@ -60,6 +67,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   InstallAccessibleRoles();
   CreateControls();
   BindEvents();
+  CreateGraphActions();
   platform::WatchRegionalSettings(this);
   RunHandler(this, [this] { FormCreate(this); });
 }
@@ -75,6 +83,50 @@ void TForm1::BindEvents() {
   bind(Edit1, &EntryBox::Exit, &TForm1::Edit1Exit);
   bind(Edit2, &EntryBox::Exit, &TForm1::Edit2Exit);
   bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+}
+
+void TForm1::CreateGraphActions() {
+  // Window shortcuts: no control of the window uses these keys, and the focus stays where it is.
+  const auto addGraphAction = [this](const QString& text, const QKeySequence& keys,
+                                     void (TForm1::*handler)()) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunHandler(this, [this, handler] { (this->*handler)(); }); });
+    addAction(action);
+    return action;
+  };
+  copyGraphAction_ =
+      addGraphAction(QStringLiteral("Copy graph"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                     &TForm1::CopyGraphClick);
+  saveGraphAction_ = addGraphAction(QStringLiteral("Save graph as\u2026"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveGraphClick);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  if (!Image1->geometry().contains(event->pos())) {
+    event->ignore();
+    return;
+  }
+  WaitingBeforeHiding<QMenu> menu(this);
+  menu.addAction(copyGraphAction_);
+  menu.addAction(saveGraphAction_);
+  menu.exec(event->globalPos());
+}
+
+void TForm1::CopyGraphClick() { CopyGraph(*Image1); }
+
+void TForm1::SaveGraphClick() { SaveGraphAs(this, *Image1, GraphFileBaseName()); }
+
+QString TForm1::GraphFileBaseName() const {
+  if (!beltShown_) return QStringLiteral("Empty confidence belt");
+  std::array<char, 32> digits{};
+  const auto written =
+      std::to_chars(digits.data(), digits.data() + digits.size(), belt_.RSquareValue);
+  QString rSquare = QString::fromLatin1(digits.data(), written.ptr - digits.data());
+  rSquare.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+  return QStringLiteral("R-square %1, %2 data").arg(rSquare).arg(belt_.NumberOfData);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -160,12 +212,14 @@ void TForm1::ResetResults() {
 }
 
 void TForm1::DrawEmptyGraph() {
+  beltShown_ = false;
   Image1->setAccessibleDescription(
       QStringLiteral("Empty: the confidence belt is shown after a calculation."));
   Image1->Draw([](graph::Canvas& canvas) { graph::DrawEmptyGraph(canvas); });
 }
 
 void TForm1::DrawBeltGraph() {
+  beltShown_ = true;
   Image1->Draw([this](graph::Canvas& canvas) {
     graph::DrawBeltGraph(canvas, belt_,
                          [this](int row) { return Grid1->Cell(0, row).toStdString(); });

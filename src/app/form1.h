@@ -11,6 +11,8 @@
 //   Calculate ───────────> Button1Click: the belt from the stored values (never from the texts)
 //                          ──> the fourteen limits in Grid1 ──> DrawBeltGraph on Image1, which
 //                          takes the x of each level from the labels in Grid1's first column
+//   Copy graph / Save graph as… (the graph's context menu, Ctrl+Shift+C / Ctrl+S) ──> the
+//                          picture as shown, on the clipboard or in a file (graph_export.h)
 //   close request ───────> FormClose: the window stays open and Form2, the closing window,
 //                          comes up (form2.h)
 //
@@ -22,6 +24,8 @@
 #include "app/handlers.h"
 #include "stats/belt.h"
 
+class QAction;
+class QContextMenuEvent;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -52,11 +56,19 @@ class TForm1 : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The graph takes no events of its own while disabled, so its right-click arrives here.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreateControls();
   void PlaceControls(double scale);
   void BindEvents();
+  void CreateGraphActions();
+
+  void CopyGraphClick();
+  void SaveGraphClick();
+  // Says what the graph shows: "R-square 0.9, 10 data", with the separator in force.
+  QString GraphFileBaseName() const;
 
   void DrawEmptyGraph();
   void ResetResults();
@@ -78,8 +90,11 @@ class TForm1 : public QWidget {
   QLabel* Label2 = nullptr;
   EntryBox* Edit2 = nullptr;
   QLabel* Label5 = nullptr;
+  QAction* copyGraphAction_ = nullptr;
+  QAction* saveGraphAction_ = nullptr;
 
   Belt belt_;
+  bool beltShown_ = false;
 };
 
 // The program's one main window, from its creation on; null before and after.

@@ -18,4 +18,16 @@ namespace rsq::app {
 // Blocks until `window` has not painted for ~100 ms, where the race exists.
 void WaitBeforeHiding(const QWidget* window);
 
+// A window of the program's own (a menu, a dialog) that waits before every hide, whichever way
+// Qt hides it.
+template <typename Window>
+class WaitingBeforeHiding : public Window {
+ public:
+  using Window::Window;
+  void setVisible(bool visible) override {
+    if (!visible && this->isVisible()) WaitBeforeHiding(this);
+    Window::setVisible(visible);
+  }
+};
+
 }  // namespace rsq::app

@@ -11,7 +11,7 @@ GraphView::GraphView(QWidget* parent) : QWidget(parent) {
 
 void GraphView::Draw(const std::function<void(graph::Canvas&)>& drawing) {
   try {
-    drawing(canvas_);
+    drawing(recorder_);
   } catch (...) {
     update();
     throw;
@@ -20,6 +20,10 @@ void GraphView::Draw(const std::function<void(graph::Canvas&)>& drawing) {
 }
 
 const QImage& GraphView::Picture() const { return canvas_.Image(); }
+
+image::Drawing GraphView::Shown() const {
+  return [this](graph::Canvas& canvas) { recorder_.ReplayOn(canvas); };
+}
 
 void GraphView::paintEvent(QPaintEvent* /*event*/) {
   // Drawn at the screen's own resolution; on a screen of another scale, drawn again there.

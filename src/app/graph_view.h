@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "graph/canvas.h"
+#include "graph/recorded_drawing.h"
+#include "image/graph_files.h"
 #include "image/image_canvas.h"
 
 namespace rsq::app {
@@ -23,13 +25,17 @@ class GraphView : public QWidget {
   // after what was drawn is shown.
   void Draw(const std::function<void(graph::Canvas&)>& drawing);
 
+  // In the screen's device pixels.
   const QImage& Picture() const;
+  // What the picture shows, to draw again on another surface.
+  image::Drawing Shown() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   image::ImageCanvas canvas_;
+  graph::RecordingCanvas recorder_{canvas_};
 };
 
 }  // namespace rsq::app

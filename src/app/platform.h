@@ -24,6 +24,10 @@ bool ShowSystemErrorBox(QWidget* owner, const QString& caption, const QString& t
 // on the event loop's thread (session_end_watcher.h).
 void WatchSessionEnd(QObject* owner, const std::function<void()>& endProgram);
 
+// The clipboard format an SVG picture is offered in, under the name programs of the system look
+// for.
+QString SvgClipboardFormat();
+
 // For the life of `owner`: the system's announcement of changed regional settings reads the
 // decimal separator again.
 void WatchRegionalSettings(QObject* owner);

@@ -68,4 +68,6 @@ void WatchSessionEnd(QObject* owner, const std::function<void()>& endProgram) {
 // Qt tells the windows of a change of the locale settings (QEvent::LocaleChange, form1.cpp).
 void WatchRegionalSettings(QObject* /*owner*/) {}
 
+QString SvgClipboardFormat() { return QStringLiteral("image/svg+xml"); }
+
 }  // namespace rsq::app::platform

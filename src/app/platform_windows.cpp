@@ -89,4 +89,9 @@ void WatchRegionalSettings(QObject* owner) {
   });
 }
 
+// Qt offers a type under its own name only when asked in this form; Office reads this one.
+QString SvgClipboardFormat() {
+  return QStringLiteral("application/x-qt-windows-mime;value=\"image/svg+xml\"");
+}
+
 }  // namespace rsq::app::platform

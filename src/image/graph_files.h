@@ -1,0 +1,30 @@
+#pragma once
+
+// The graph as a file: a PNG drawn at a larger size, or SVG and PDF drawn as shapes and real text,
+// each from a drawing on a canvas that starts white.
+
+#include <QByteArray>
+#include <QImage>
+#include <functional>
+
+#include "graph/canvas.h"
+
+namespace rsq::image {
+
+using Drawing = std::function<void(graph::Canvas&)>;
+
+enum class GraphFileType { Png, Svg, Pdf };
+
+// The picture drawn at `ratio` times its size, not scaled up from a smaller one.
+QImage PictureAt(const Drawing& drawing, double ratio);
+
+// A PNG of the picture at `ratio`, whose resolution makes it 385 x 353 pixels of 1/96 inch.
+QByteArray PngFile(const Drawing& drawing, double ratio);
+// 385 x 353 user units, one a picture pixel.
+QByteArray SvgFile(const Drawing& drawing);
+// One page the size of the picture at 96 pixels per inch.
+QByteArray PdfFile(const Drawing& drawing);
+
+QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio);
+
+}  // namespace rsq::image

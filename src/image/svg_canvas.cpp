@@ -1,0 +1,122 @@
+#include "image/svg_canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+#include "image/canvas_font.h"
+#include "image/vector_line.h"
+
+namespace rsq::image {
+
+using graph::kImageHeight;
+using graph::kImageWidth;
+
+namespace {
+
+// Shortest form that reads back the same, with a full stop: to_chars knows no locale.
+std::string Number(double value) {
+  std::array<char, 32> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string(digits.data(), written.ptr);
+}
+
+std::string Colour(graph::Rgb color) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "#%02x%02x%02x", color.red, color.green, color.blue);
+  return text.data();
+}
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+SvgCanvas::SvgCanvas(std::string_view title) : title_(Escaped(title)) {
+  Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255});
+  shapes_.SelectFont(fontName_, fontPoints_);
+}
+
+std::string SvgCanvas::Document() const {
+  const std::string width = std::to_string(kImageWidth);
+  const std::string height = std::to_string(kImageHeight);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n" +
+         "<title>" + title_ + "</title>\n" + body_ + "</svg>\n";
+}
+
+void SvgCanvas::SetFontName(std::string_view name) {
+  fontName_ = name;
+  shapes_.SelectFont(fontName_, fontPoints_);
+}
+
+void SvgCanvas::SetFontSize(int points) {
+  fontPoints_ = points;
+  shapes_.SelectFont(fontName_, fontPoints_);
+}
+
+void SvgCanvas::Rectangle(double left, double top, double width, double height, graph::Rgb color) {
+  body_ += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" + Number(width) +
+           "\" height=\"" + Number(height) + "\" fill=\"" + Colour(color) + "\"/>\n";
+}
+
+void SvgCanvas::FillRect(int left, int top, int right, int bottom) {
+  const int64_t x0 = std::max<int64_t>(left, 0);
+  const int64_t y0 = std::max<int64_t>(top, 0);
+  const int64_t x1 = std::min<int64_t>(right, kImageWidth);
+  const int64_t y1 = std::min<int64_t>(bottom, kImageHeight);
+  if (x0 >= x1 || y0 >= y1) return;
+  Rectangle(static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1 - x0),
+            static_cast<double>(y1 - y0), brushColor_);
+}
+
+void SvgCanvas::LineTo(int x, int y) {
+  const auto shape = ShapeOfLine(position_, QPoint(x, y));
+  position_ = QPoint(x, y);
+  if (!shape) return;
+  if (shape->singlePixel) {
+    Rectangle(shape->firstCentre.x() - 0.5, shape->firstCentre.y() - 0.5, 1, 1, penColor_);
+    return;
+  }
+  body_ += "<path d=\"M" + Number(shape->firstCentre.x()) + " " + Number(shape->firstCentre.y()) +
+           "L" + Number(shape->lastCentre.x()) + " " + Number(shape->lastCentre.y()) +
+           "\" stroke=\"" + Colour(penColor_) +
+           "\" stroke-width=\"1\" stroke-linecap=\"square\" fill=\"none\"/>\n";
+}
+
+void SvgCanvas::WriteText(int x, int y, std::string_view text) {
+  const int width = shapes_.ShapeOf(text).width;
+  Rectangle(static_cast<double>(x), static_cast<double>(y), width, shapes_.Height(), brushColor_);
+  body_ += "<text x=\"" + Number(x) + "\" y=\"" +
+           Number(static_cast<double>(y) + shapes_.Ascent()) + "\" font-family=\"" +
+           Escaped(fontName_) + ", sans-serif\" font-size=\"" +
+           std::to_string(PointsToPixels(fontPoints_)) + "\" fill=\"" + Colour(fontColor_) +
+           "\" xml:space=\"preserve\">" + Escaped(text) + "</text>\n";
+  position_ =
+      QPoint(static_cast<int>(std::clamp<int64_t>(int64_t{x} + width, INT32_MIN, INT32_MAX)), y);
+}
+
+}  // namespace rsq::image

@@ -1,0 +1,403 @@
+// The graph saved as files: the PNG drawn at its larger size, the SVG and the PDF as vector
+// drawings of the same picture with the same texts, all from what the window showed.
+
+#include "image/graph_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graph/graph_colors.h"
+#include "graph/graphs.h"
+#include "graph/recorded_drawing.h"
+#include "picture_test.h"
+#include "runtime/decimal_separator.h"
+#include "support/belts.h"
+#include "support/null_canvas.h"
+
+namespace rsq::graph {
+namespace {
+
+using image::Drawing;
+using testing::PixelAt;
+
+// Writes down the texts a drawing writes and their boxes, measured as the picture measures them;
+// draws nothing.
+class TextCanvas : public testing_support::NullCanvas {
+ public:
+  std::vector<std::string> texts;
+  std::vector<QRect> boxes;
+
+  void SetFontName(std::string_view name) override { fonts_.SetFontName(name); }
+  void SetFontSize(int points) override { fonts_.SetFontSize(points); }
+  void WriteText(int x, int y, std::string_view text) override {
+    texts.emplace_back(text);
+    boxes.emplace_back(x, y, fonts_.TextWidth(text), fonts_.TextHeight(text));
+  }
+  int TextWidth(std::string_view text) override { return fonts_.TextWidth(text); }
+  int TextHeight(std::string_view text) override { return fonts_.TextHeight(text); }
+
+ private:
+  image::ImageCanvas fonts_;
+};
+
+// Runs a tool of the machine on `input` saved as a file; gives the file it writes.
+QByteArray RunTool(const QString& program, const QStringList& arguments, const QByteArray& input,
+                   const QString& inputName, const QString& outputName) {
+  QTemporaryDir dir;
+  const QString in = dir.filePath(inputName);
+  const QString out = dir.filePath(outputName);
+  QFile inputFile(in);
+  if (!inputFile.open(QIODevice::WriteOnly) || inputFile.write(input) != input.size()) return {};
+  inputFile.close();
+  QStringList args = arguments;
+  args.replaceInStrings(QStringLiteral("{in}"), in);
+  args.replaceInStrings(QStringLiteral("{out}"), out);
+  args.replaceInStrings(QStringLiteral("{dir}"), dir.path());
+  QProcess tool;
+  tool.start(program, args);
+  if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
+    return {};
+  }
+  QFile output(out);
+  return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
+}
+
+QImage Decoded(const QByteArray& png) {
+  QImage picture;
+  picture.loadFromData(png, "PNG");
+  return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// How far a rendering of a vector file lies from the picture, 0 to 255 in a colour channel.
+// Smoothing is the renderer's business, so both are compared through their 3 x 3 averages, and a
+// rendering's average may match the picture's up to a pixel away: a line smoothed or shifted by
+// a fraction of a pixel matches, while a line missing, two pixels off or in another colour lies
+// 85 away (a third of full contrast). Text boxes, whose glyphs the renderer shapes its own way,
+// are compared by their mean colour; their words are compared as text.
+struct Difference {
+  int outsideTexts = 0;
+  int textBoxes = 0;
+};
+
+// The 3 x 3 average of every pixel's channels, the edges repeated.
+class Averages {
+ public:
+  explicit Averages(const QImage& picture) : width_(picture.width()), height_(picture.height()) {
+    values_.resize(static_cast<size_t>(width_ * height_ * 3));
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const QRgb pixel = picture.pixel(std::clamp(x + dx, 0, width_ - 1),
+                                             std::clamp(y + dy, 0, height_ - 1));
+            At(x, y, 0) += qRed(pixel) / 9.0;
+            At(x, y, 1) += qGreen(pixel) / 9.0;
+            At(x, y, 2) += qBlue(pixel) / 9.0;
+          }
+        }
+      }
+    }
+  }
+  double& At(int x, int y, int channel) {
+    return values_[static_cast<size_t>(((y * width_) + x) * 3 + channel)];
+  }
+  // The largest channel difference to the other's average at (x, y), at the best of the nine
+  // places around (x, y) here.
+  double Nearest(int x, int y, Averages& other) {
+    double best = 255;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = std::clamp(x + dx, 0, width_ - 1);
+        const int py = std::clamp(y + dy, 0, height_ - 1);
+        double worst = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+          worst = std::max(worst, std::abs(At(px, py, channel) - other.At(x, y, channel)));
+        }
+        best = std::min(best, worst);
+      }
+    }
+    return best;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<double> values_;
+};
+
+double MeanInBox(const QImage& picture, const QRect& box, int channel) {
+  double sum = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      sum += channel == 0 ? qRed(pixel) : channel == 1 ? qGreen(pixel) : qBlue(pixel);
+    }
+  }
+  return sum / (box.width() * box.height());
+}
+
+Difference Compare(const QImage& rendering, const QImage& picture, const Drawing& drawing) {
+  TextCanvas texts;
+  drawing(texts);
+  Averages rendered(rendering);
+  Averages drawn(picture);
+  Difference difference;
+  double outside = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      // A glyph's smoothing may reach a pixel past its box.
+      const bool nearText = std::any_of(texts.boxes.begin(), texts.boxes.end(), [x, y](QRect box) {
+        return box.adjusted(-1, -1, 1, 1).contains(x, y);
+      });
+      if (!nearText) outside = std::max(outside, rendered.Nearest(x, y, drawn));
+    }
+  }
+  double inBoxes = 0;
+  for (const QRect& box : texts.boxes) {
+    for (int channel = 0; channel < 3; ++channel) {
+      inBoxes = std::max(
+          inBoxes, std::abs(MeanInBox(rendering, box, channel) - MeanInBox(picture, box, channel)));
+    }
+  }
+  difference.outsideTexts = static_cast<int>(std::lround(outside));
+  difference.textBoxes = static_cast<int>(std::lround(inBoxes));
+  return difference;
+}
+
+// The worked example as the window shows it after Calculate: drawn once, through the recorder.
+struct ShownGraph {
+  image::ImageCanvas window;
+  RecordingCanvas recorder{window};
+
+  explicit ShownGraph(bool belt) {
+    if (belt) {
+      DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+    } else {
+      DrawEmptyGraph(recorder);
+    }
+  }
+  Drawing Shown() const {
+    return [this](Canvas& canvas) { recorder.ReplayOn(canvas); };
+  }
+  std::vector<std::string> Texts() const {
+    TextCanvas texts;
+    recorder.ReplayOn(texts);
+    return texts.texts;
+  }
+};
+
+TEST(RecordedDrawing, ReplaysThePictureAsShownWithoutDrawingAgain) {
+  image::ImageCanvas window;
+  RecordingCanvas recorder(window);
+  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.5, 30), testing_support::LevelLabel);
+  DrawEmptyGraph(recorder);
+  int labelsRead = 0;
+  const auto countingLabel = [&labelsRead](int row) {
+    ++labelsRead;
+    return testing_support::LevelLabel(row);
+  };
+  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), countingLabel);
+  const int labelsReadByDrawing = labelsRead;
+
+  image::ImageCanvas copy;
+  recorder.ReplayOn(copy);
+  EXPECT_EQ(copy.Image(), window.Image());
+  EXPECT_EQ(labelsRead, labelsReadByDrawing) << "a replay reads the grid again";
+}
+
+TEST(RecordedDrawing, ReplaysADrawingThatFailedHalfWay) {
+  image::ImageCanvas window;
+  RecordingCanvas recorder(window);
+  {
+    // "97.5" does not convert with this separator: the belt stops after three segments.
+    DecimalSeparatorGuard semicolon(';');
+    EXPECT_ANY_THROW(DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10),
+                                   testing_support::LevelLabel));
+  }
+  image::ImageCanvas copy;
+  recorder.ReplayOn(copy);
+  EXPECT_EQ(copy.Image(), window.Image());
+  // The fourth lower segment, from 95 % to 97.5 %, was never drawn.
+  EXPECT_NE(PixelAt(copy.Image(), 320, 210), kFuchsia);
+}
+
+// The PNG is the picture drawn at the larger size, pixel for pixel, and says its resolution.
+TEST(GraphFiles, PngIsThePictureDrawnAtItsRatio) {
+  const ShownGraph graph(true);
+  struct Case {
+    double ratio;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{2.0, 770, 706}, Case{3.0, 1155, 1059}}) {
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(image::PngFile(graph.Shown(), c.ratio), "PNG"));
+    image::ImageCanvas drawnThere(c.ratio);
+    DrawBeltGraph(drawnThere, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+    EXPECT_EQ(png.size(), QSize(c.width, c.height));
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), drawnThere.Image()) << c.ratio;
+    EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 96 * c.ratio, 0.5);
+    testing::SavePicture(png, "ratio-" + std::to_string(static_cast<int>(c.ratio)));
+  }
+}
+
+QImage SvgRendered(const QByteArray& svg) {
+  return Decoded(RunTool(QStringLiteral(RSQ_RSVG_CONVERT),
+                         {QStringLiteral("{in}"), QStringLiteral("-o"), QStringLiteral("{out}")},
+                         svg, QStringLiteral("graph.svg"), QStringLiteral("graph.png")));
+}
+
+// At 96 dots per inch; the page's size in whole points leaves a third of a pixel more.
+QImage PdfRendered(const QByteArray& pdf) {
+  const QStringList arguments = {QStringLiteral("-r"),          QStringLiteral("96"),
+                                 QStringLiteral("-W"),          QStringLiteral("385"),
+                                 QStringLiteral("-H"),          QStringLiteral("353"),
+                                 QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                 QStringLiteral("{in}"),        QStringLiteral("{dir}/graph")};
+  return Decoded(RunTool(QStringLiteral(RSQ_PDFTOPPM), arguments, pdf, QStringLiteral("graph.pdf"),
+                         QStringLiteral("graph.png")));
+}
+
+std::vector<std::string> SvgTexts(const QByteArray& svg) {
+  std::vector<std::string> texts;
+  static const QRegularExpression element(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+  for (const auto& match : element.globalMatch(QString::fromUtf8(svg))) {
+    QString text = match.captured(1);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    texts.push_back(text.toStdString());
+  }
+  return texts;
+}
+
+// Words, in no particular order: pdftotext reads a page by its own idea of lines.
+std::vector<std::string> SortedWords(const std::vector<std::string>& texts) {
+  std::vector<std::string> words;
+  for (const std::string& text : texts) {
+    for (const QString& word :
+         QString::fromStdString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      words.push_back(word.toStdString());
+    }
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+std::vector<std::string> PdfWords(const QByteArray& pdf) {
+  const QByteArray text = RunTool(QStringLiteral(RSQ_PDFTOTEXT),
+                                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                   QStringLiteral("{in}"), QStringLiteral("{out}")},
+                                  pdf, QStringLiteral("graph.pdf"), QStringLiteral("graph.txt"));
+  return SortedWords({QString::fromUtf8(text).simplified().toStdString()});
+}
+
+// Within these a rendering is the picture smoothed; see Difference.
+constexpr int kMostOutsideTexts = 40;
+constexpr int kMostInTextBoxes = 30;
+
+TEST(GraphFiles, VectorFilesLookLikeThePicture) {
+  for (const bool belt : {false, true}) {
+    SCOPED_TRACE(belt ? "belt" : "empty graph");
+    const ShownGraph graph(belt);
+    const QImage picture = image::PictureAt(graph.Shown(), 1.0);
+    const QImage svg = SvgRendered(image::SvgFile(graph.Shown()));
+    const QImage pdf = PdfRendered(image::PdfFile(graph.Shown()));
+    ASSERT_EQ(svg.size(), picture.size());
+    ASSERT_EQ(pdf.size(), picture.size());
+    testing::SavePicture(svg, belt ? "svg-belt" : "svg-empty");
+    testing::SavePicture(pdf, belt ? "pdf-belt" : "pdf-empty");
+    for (const auto& [name, rendering] : {std::pair{"SVG", svg}, std::pair{"PDF", pdf}}) {
+      const Difference difference = Compare(rendering, picture, graph.Shown());
+      std::printf("%s of the %s: %d outside texts, %d in text boxes\n", name,
+                  belt ? "belt" : "empty graph", difference.outsideTexts, difference.textBoxes);
+      EXPECT_LE(difference.outsideTexts, kMostOutsideTexts) << name;
+      EXPECT_LE(difference.textBoxes, kMostInTextBoxes) << name;
+    }
+  }
+}
+
+// The comparison above finds what a faulty file would get wrong.
+TEST(GraphFiles, ComparisonFindsAFaultyDrawing) {
+  const ShownGraph graph(true);
+  const QImage picture = image::PictureAt(graph.Shown(), 1.0);
+  // Draws the shown graph with one thing changed.
+  class Sabotage : public Canvas {
+   public:
+    Sabotage(Canvas& target, int fault) : target_(target), fault_(fault) {}
+    void SetBrushColor(Rgb color) override { target_.SetBrushColor(color); }
+    void SetFontName(std::string_view name) override { target_.SetFontName(name); }
+    void SetFontSize(int points) override { target_.SetFontSize(points); }
+    void SetFontColor(Rgb color) override { target_.SetFontColor(color); }
+    void SetPenColor(Rgb color) override {
+      target_.SetPenColor(fault_ == 2 && color == kFuchsia ? kYellow : color);
+    }
+    void FillRect(int left, int top, int right, int bottom) override {
+      target_.FillRect(left, top, right, bottom);
+    }
+    void MoveTo(int x, int y) override { target_.MoveTo(x, y + (fault_ == 1 && y == 90 ? 2 : 0)); }
+    void LineTo(int x, int y) override {
+      if (fault_ == 0 && x == 350 && y == 90) return;
+      target_.LineTo(x, y + (fault_ == 1 && y == 90 ? 2 : 0));
+    }
+    void WriteText(int x, int y, std::string_view text) override {
+      if (fault_ == 3 && text == "Statistical certainity in %") return;
+      target_.WriteText(x, y, text);
+    }
+    int TextWidth(std::string_view text) override { return target_.TextWidth(text); }
+    int TextHeight(std::string_view text) override { return target_.TextHeight(text); }
+
+   private:
+    Canvas& target_;
+    int fault_;
+  };
+  const char* const faults[] = {"R-square line missing", "R-square line two pixels low",
+                                "lower limits in yellow", "x axis caption missing"};
+  for (int fault = 0; fault < 4; ++fault) {
+    const Drawing faulty = [&](Canvas& canvas) {
+      Sabotage sabotage(canvas, fault);
+      graph.Shown()(sabotage);
+    };
+    const Difference difference =
+        Compare(SvgRendered(image::SvgFile(faulty)), picture, graph.Shown());
+    std::printf("%s: %d outside texts, %d in text boxes\n", faults[fault], difference.outsideTexts,
+                difference.textBoxes);
+    EXPECT_TRUE(difference.outsideTexts > kMostOutsideTexts ||
+                difference.textBoxes > kMostInTextBoxes)
+        << faults[fault] << ": " << difference.outsideTexts << ", " << difference.textBoxes;
+  }
+}
+
+// The texts are real text, the very texts the graph draws, under either separator.
+TEST(GraphFiles, VectorFilesHoldTheGraphsTexts) {
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(std::string("separator ") + separator);
+    DecimalSeparatorGuard guard(separator);
+    const ShownGraph graph(true);
+    const std::vector<std::string> drawn = graph.Texts();
+    // The worked example's top y label, as the user reads it.
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::string("0") + separator + "99"),
+              drawn.end());
+    EXPECT_EQ(SvgTexts(image::SvgFile(graph.Shown())), drawn);
+    EXPECT_EQ(PdfWords(image::PdfFile(graph.Shown())), SortedWords(drawn));
+  }
+}
+
+}  // namespace
+}  // namespace rsq::graph
