@@ -6,10 +6,10 @@
 // a window can have the callback freed twice, and the program aborts in wl_proxy_unref. A hide
 // no sooner than ~100 ms after the window's last paint has never been seen to abort.
 //
-// So each hide the program makes itself (a message box closing, Finish, the closing window) calls
-// WaitBeforeHiding first. Only on that client does it note paints and wait; on every other
-// platform and version it returns at once. Hides Qt makes by itself (menus, tooltips) stay
-// exposed: docs/desktops.md.
+// So each hide the program makes itself (a message box closing, Finish, the closing window, the
+// graph's menu and save dialog) calls WaitBeforeHiding first. Only on that client does it note
+// paints and wait; on every other platform and version it returns at once. Hides Qt makes by
+// itself (the boxes' own menus, tooltips) stay exposed: docs/desktops.md.
 
 class QWidget;
 

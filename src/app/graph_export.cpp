@@ -75,7 +75,10 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
                    });
   dialog.setDirectory(LastFolder());
   dialog.selectFile(baseName + QLatin1Char('.') + QLatin1String(kFileTypes.front().suffix));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  // As after a message box: the window the user came from takes the keys again.
+  if (owner->isVisible()) owner->activateWindow();
+  if (!accepted) return {};
   type = EntryOfFilter(dialog.selectedNameFilter()).type;
   return dialog.selectedFiles().front();
 }
@@ -99,16 +102,24 @@ GraphFileType TypeOfName(const QString& path, GraphFileType chosen) {
 
 std::optional<QString> SaveGraphFile(const GraphView& view, const QString& path,
                                      GraphFileType type) {
+  const auto failed = [&path](const QString& reason) {
+    return QStringLiteral("Cannot save the graph as %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+  };
+  // Qt cuts such a name short and reports the write as done.
+  if (path.contains(QChar(0))) return failed(QStringLiteral("the name holds a null character"));
   const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view));
   // The file is written beside the target under another name and renamed over it at the end.
+  // Unbuffered: Qt 6.4's commit loses an error of the buffer's last write (a full disk) and
+  // renames the short file over the old one.
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+      file.write(bytes) == bytes.size() && file.commit()) {
     return std::nullopt;
   }
   const QString reason = file.errorString();
   file.cancelWriting();
-  return QStringLiteral("Cannot save the graph as %1: %2")
-      .arg(QDir::toNativeSeparators(path), reason);
+  return failed(reason);
 }
 
 void SaveGraphAs(QWidget* owner, const GraphView& view, const QString& baseName) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,8 @@ std::vector<ShownBox> ModalBoxWatcher::Take() {
 void ModalBoxWatcher::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr || !modal->isVisible()) return;
+  // A file dialog is the test's own to drive: Enter would save a file somewhere.
+  if (qobject_cast<QFileDialog*>(modal) != nullptr) return;
   if (modal != current_) {
     current_ = modal;
     triesOnCurrent_ = 0;

@@ -3,7 +3,7 @@
 // Watches for modal boxes while a test types and clicks. Every box that comes up is recorded
 // and closed with Enter (or the key chosen), from a timer that runs inside the box's own event
 // loop; a box that does not close that way is rejected after a few tries. So a test never hangs
-// on a box, and it sees each box it caused in Take().
+// on a box, and it sees each box it caused in Take(). A file dialog is left to the test.
 
 #include <QMessageBox>
 #include <QRect>
