@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
