@@ -3,18 +3,23 @@
 //   alone on a canvas of its own, and beside a click on a button that nothing listens to (and
 //   the same Calculate with the window repainted after it);
 // - one keystroke's reset of the results, beside DrawEmptyGraph alone and beside the same
-//   keystroke into a line edit that nothing listens to.
+//   keystroke into a line edit that nothing listens to;
+// - saving the belt as PNG, SVG and PDF, from the name chosen to the file on disk, with the
+//   file's size.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "app/entry_box.h"
 #include "app/form1.h"
+#include "app/graph_export.h"
 #include "graph/graphs.h"
 #include "image/image_canvas.h"
 #include "runtime/arithmetic.h"
@@ -111,6 +116,26 @@ void BM_DrawEmptyGraph(benchmark::State& state) {
   for (auto _ : state) rsq::graph::DrawEmptyGraph(canvas);
 }
 BENCHMARK(BM_DrawEmptyGraph)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveGraph(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  const auto type = static_cast<rsq::image::GraphFileType>(state.range(0));
+  const char* const suffixes[] = {"png", "svg", "pdf"};
+  ReadyWindow window;
+  QTemporaryDir folder;
+  const QString path =
+      folder.filePath(QStringLiteral("belt.") + QLatin1String(suffixes[static_cast<int>(type)]));
+  for (auto _ : state) {
+    if (rsq::app::SaveGraphFile(window.Image1(), path, type)) state.SkipWithError("not saved");
+  }
+  state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(BM_SaveGraph)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("png_svg_pdf")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
