@@ -54,6 +54,86 @@ class TextCanvas : public testing_support::NullCanvas {
   image::ImageCanvas fonts_;
 };
 
+// The worked example as the window shows it after Calculate: drawn once, through the recorder.
+struct ShownGraph {
+  image::ImageCanvas window;
+  RecordingCanvas recorder{window};
+
+  explicit ShownGraph(bool belt) {
+    if (belt) {
+      DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+    } else {
+      DrawEmptyGraph(recorder);
+    }
+  }
+  Drawing Shown() const {
+    return [this](Canvas& canvas) { recorder.ReplayOn(canvas); };
+  }
+  std::vector<std::string> Texts() const {
+    TextCanvas texts;
+    recorder.ReplayOn(texts);
+    return texts.texts;
+  }
+};
+
+TEST(RecordedDrawing, ReplaysThePictureAsShownWithoutDrawingAgain) {
+  image::ImageCanvas window;
+  RecordingCanvas recorder(window);
+  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.5, 30), testing_support::LevelLabel);
+  DrawEmptyGraph(recorder);
+  int labelsRead = 0;
+  const auto countingLabel = [&labelsRead](int row) {
+    ++labelsRead;
+    return testing_support::LevelLabel(row);
+  };
+  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), countingLabel);
+  const int labelsReadByDrawing = labelsRead;
+
+  image::ImageCanvas copy;
+  recorder.ReplayOn(copy);
+  EXPECT_EQ(copy.Image(), window.Image());
+  EXPECT_EQ(labelsRead, labelsReadByDrawing) << "a replay reads the grid again";
+}
+
+TEST(RecordedDrawing, ReplaysADrawingThatFailedHalfWay) {
+  image::ImageCanvas window;
+  RecordingCanvas recorder(window);
+  {
+    // "97.5" does not convert with this separator: the belt stops after three segments.
+    DecimalSeparatorGuard semicolon(';');
+    EXPECT_ANY_THROW(DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10),
+                                   testing_support::LevelLabel));
+  }
+  image::ImageCanvas copy;
+  recorder.ReplayOn(copy);
+  EXPECT_EQ(copy.Image(), window.Image());
+  // The fourth lower segment, from 95 % to 97.5 %, was never drawn.
+  EXPECT_NE(PixelAt(copy.Image(), 320, 210), kFuchsia);
+}
+
+// The PNG is the picture drawn at the larger size, pixel for pixel, and says its resolution.
+TEST(GraphFiles, PngIsThePictureDrawnAtItsRatio) {
+  const ShownGraph graph(true);
+  struct Case {
+    double ratio;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{2.0, 770, 706}, Case{3.0, 1155, 1059}}) {
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(image::PngFile(graph.Shown(), c.ratio), "PNG"));
+    image::ImageCanvas drawnThere(c.ratio);
+    DrawBeltGraph(drawnThere, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+    EXPECT_EQ(png.size(), QSize(c.width, c.height));
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), drawnThere.Image()) << c.ratio;
+    EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 96 * c.ratio, 0.5);
+    testing::SavePicture(png, "ratio-" + std::to_string(static_cast<int>(c.ratio)));
+  }
+}
+
+// The readers of the vector files are the tools of a Linux desktop: librsvg and poppler.
+#ifdef RSQ_RSVG_CONVERT
+
 // Runs a tool of the machine on `input` saved as a file; gives the file it writes.
 QByteArray RunTool(const QString& program, const QStringList& arguments, const QByteArray& input,
                    const QString& inputName, const QString& outputName) {
@@ -177,83 +257,6 @@ Difference Compare(const QImage& rendering, const QImage& picture, const Drawing
   difference.outsideTexts = static_cast<int>(std::lround(outside));
   difference.textBoxes = static_cast<int>(std::lround(inBoxes));
   return difference;
-}
-
-// The worked example as the window shows it after Calculate: drawn once, through the recorder.
-struct ShownGraph {
-  image::ImageCanvas window;
-  RecordingCanvas recorder{window};
-
-  explicit ShownGraph(bool belt) {
-    if (belt) {
-      DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
-    } else {
-      DrawEmptyGraph(recorder);
-    }
-  }
-  Drawing Shown() const {
-    return [this](Canvas& canvas) { recorder.ReplayOn(canvas); };
-  }
-  std::vector<std::string> Texts() const {
-    TextCanvas texts;
-    recorder.ReplayOn(texts);
-    return texts.texts;
-  }
-};
-
-TEST(RecordedDrawing, ReplaysThePictureAsShownWithoutDrawingAgain) {
-  image::ImageCanvas window;
-  RecordingCanvas recorder(window);
-  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.5, 30), testing_support::LevelLabel);
-  DrawEmptyGraph(recorder);
-  int labelsRead = 0;
-  const auto countingLabel = [&labelsRead](int row) {
-    ++labelsRead;
-    return testing_support::LevelLabel(row);
-  };
-  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), countingLabel);
-  const int labelsReadByDrawing = labelsRead;
-
-  image::ImageCanvas copy;
-  recorder.ReplayOn(copy);
-  EXPECT_EQ(copy.Image(), window.Image());
-  EXPECT_EQ(labelsRead, labelsReadByDrawing) << "a replay reads the grid again";
-}
-
-TEST(RecordedDrawing, ReplaysADrawingThatFailedHalfWay) {
-  image::ImageCanvas window;
-  RecordingCanvas recorder(window);
-  {
-    // "97.5" does not convert with this separator: the belt stops after three segments.
-    DecimalSeparatorGuard semicolon(';');
-    EXPECT_ANY_THROW(DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10),
-                                   testing_support::LevelLabel));
-  }
-  image::ImageCanvas copy;
-  recorder.ReplayOn(copy);
-  EXPECT_EQ(copy.Image(), window.Image());
-  // The fourth lower segment, from 95 % to 97.5 %, was never drawn.
-  EXPECT_NE(PixelAt(copy.Image(), 320, 210), kFuchsia);
-}
-
-// The PNG is the picture drawn at the larger size, pixel for pixel, and says its resolution.
-TEST(GraphFiles, PngIsThePictureDrawnAtItsRatio) {
-  const ShownGraph graph(true);
-  struct Case {
-    double ratio;
-    int width;
-    int height;
-  };
-  for (const Case& c : {Case{2.0, 770, 706}, Case{3.0, 1155, 1059}}) {
-    QImage png;
-    ASSERT_TRUE(png.loadFromData(image::PngFile(graph.Shown(), c.ratio), "PNG"));
-    image::ImageCanvas drawnThere(c.ratio);
-    DrawBeltGraph(drawnThere, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
-    EXPECT_EQ(png.size(), QSize(c.width, c.height));
-    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), drawnThere.Image()) << c.ratio;
-    EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 96 * c.ratio, 0.5);
-    testing::SavePicture(png, "ratio-" + std::to_string(static_cast<int>(c.ratio)));
-  }
 }
 
 QImage SvgRendered(const QByteArray& svg) {
@@ -398,6 +401,8 @@ TEST(GraphFiles, VectorFilesHoldTheGraphsTexts) {
     EXPECT_EQ(PdfWords(image::PdfFile(graph.Shown())), SortedWords(drawn));
   }
 }
+
+#endif  // RSQ_RSVG_CONVERT
 
 }  // namespace
 }  // namespace rsq::graph
