@@ -10,7 +10,7 @@ mkdir "$work/full" "$work/read-only"
 as_root=--map-root-user
 if [ "$(id -u)" -eq 0 ]; then as_root=; fi
 # shellcheck disable=SC2086
-RSQ_FULL_DISK="$work/full" RSQ_READ_ONLY_FOLDER="$work/read-only" unshare $as_root --mount sh -c '
+RSQ_FULL_DISK="$work/full" RSQ_READ_ONLY_FOLDER="$work/read-only" unshare $as_root --mount sh -ec '
   mount -t tmpfs -o size=64k tmpfs "$RSQ_FULL_DISK"
   mount -t tmpfs -o ro tmpfs "$RSQ_READ_ONLY_FOLDER"
   exec "$@"' sh "$@"
