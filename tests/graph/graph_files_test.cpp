@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,31 @@ TEST(GraphFiles, PngIsThePictureDrawnAtItsRatio) {
     EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 96 * c.ratio, 0.5);
     testing::SavePicture(png, "ratio-" + std::to_string(static_cast<int>(c.ratio)));
   }
+}
+
+// The vector surfaces take every coordinate the canvas interface can carry, as the image canvas
+// does: what lies outside the picture is left out, and nothing overflows.
+TEST(GraphFiles, VectorFilesTakeAnyCoordinates) {
+  constexpr int kLow = std::numeric_limits<int>::min();
+  constexpr int kHigh = std::numeric_limits<int>::max();
+  const Drawing extremes = [](Canvas& canvas) {
+    DrawEmptyGraph(canvas);
+    canvas.SetBrushColor(kFuchsia);
+    canvas.FillRect(kLow, kLow, kHigh, kHigh);
+    canvas.FillRect(kHigh, kHigh, kLow, kLow);
+    canvas.SetPenColor(kYellow);
+    canvas.MoveTo(kLow, kLow);
+    canvas.LineTo(kHigh, kHigh);
+    canvas.LineTo(kHigh, kLow);
+    canvas.LineTo(kHigh - 1, kLow);
+    canvas.WriteText(kHigh, kLow, "0.99");
+    canvas.WriteText(kLow, kHigh, "0.99");
+    canvas.LineTo(kLow, kLow);
+  };
+  const std::string svg = image::SvgFile(extremes).toStdString();
+  EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
+  EXPECT_TRUE(image::PdfFile(extremes).startsWith("%PDF"));
+  EXPECT_FALSE(image::PngFile(extremes, 2).isEmpty());
 }
 
 // The readers of the vector files are the tools of a Linux desktop: librsvg and poppler.
