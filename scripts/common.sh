@@ -33,7 +33,7 @@ RSQ_PACKAGE_PACKAGES=(
 RSQ_TEST_PACKAGES=(
   git clang-format flake8 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin poppler-utils
+  xvfb xauth xdotool xclip x11-utils imagemagick librsvg2-bin poppler-utils
   at-spi2-core python3-pyatspi dbus
   libsm-dev strace
   locales
