@@ -1,8 +1,11 @@
 // Each drawing beside its floor: one fill of the picture and the same texts in the same fonts
-// and colours drawn straight with QPainter, with no canvas layer, no scale and no lines.
+// and colours drawn straight with QPainter, with no canvas layer, no scale and no lines. Then the
+// two parts of saving the belt as PNG.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -133,6 +136,34 @@ void BM_BeltGraphFloor(benchmark::State& state) {
   RunFloor(state, BeltGraphTexts());
 }
 BENCHMARK(BM_BeltGraphFloor);
+
+// The two parts of a saved PNG: the belt drawn at twice the size on a new canvas, and Qt's PNG
+// writer on that picture.
+void BM_DrawBeltGraphAtTwice(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  const rsq::Belt belt = WorkedExample();
+  const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
+  for (auto _ : state) {
+    rsq::image::ImageCanvas canvas(2.0);
+    rsq::graph::DrawBeltGraph(canvas, belt, labels);
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_DrawBeltGraphAtTwice)->Unit(benchmark::kMillisecond);
+
+void BM_WritePngAtTwice(benchmark::State& state) {
+  rsq::DecimalSeparatorGuard point('.');
+  rsq::image::ImageCanvas canvas(2.0);
+  rsq::graph::DrawBeltGraph(canvas, WorkedExample(), rsq::testing_support::LevelLabel);
+  for (auto _ : state) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    canvas.Image().save(&buffer, "PNG");
+    benchmark::DoNotOptimize(bytes.constData());
+  }
+}
+BENCHMARK(BM_WritePngAtTwice)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
