@@ -10,14 +10,18 @@ install folder with nothing of the build on its path; its window maps as "R-squa
 Linux program shows; a close request brings up "Close calculator"; Finish ends the program with
 exit code 0; started again, texts that are no number (typed, and pasted with a right-to-left
 override or Arabic letters) bring up Windows' own message box with the text isolated, and the
-end of the session ends the program with exit code 0.
+end of the session ends the program with exit code 0. Started once more, Ctrl+S after Calculate
+brings up Windows' own save dialog, which saves a PDF into a folder whose name holds letters
+beyond ASCII, then a PNG at twice the picture's size into the folder last used, and refuses a
+name with characters Windows forbids.
 
 While the program runs, neither the installer nor the uninstaller changes anything: run
 silently they end with exit code 2, and interactively they ask the user to close the program
 (Retry / Cancel). An install into a second folder moves the installation there: the first
 folder keeps only what the user put into it, the next install offers the new folder. The
 uninstaller, started while the program runs and answered with Retry once it is closed, removes
-every file and registry key the installer wrote.
+every file and registry key the installer wrote; the user's graphs and the program's settings
+(the folder last used) are the user's and stay.
 
 With --screenshots FOLDER, the main window after Calculate, the closing window and the error box
 are saved there as PNG files.
@@ -32,8 +36,9 @@ import sys
 import tempfile
 import unittest
 
-from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, DesktopTestCase,
-                            paste_over, press, request_close, shown_windows, type_over)
+from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, WORKED_EXAMPLE,
+                            DesktopTestCase, paste_over, png_size, press, request_close,
+                            shown_windows, type_over)
 
 SETUP = None
 SCREENSHOTS = None
@@ -59,6 +64,10 @@ SETUP_CAPTION = "R-square calculator Setup"
 UNINSTALL_CAPTION = "R-square calculator Uninstall"
 PUBLISHER = "The R-square calculator authors"
 SENTINEL = "nothing copied yet"
+SAVE_TITLE = "Save graph as"
+SETTINGS_KEY = r"HKCU\Software\R-square calculator"
+SETTINGS_KEY_IN_FILE = r"Software\\R-square calculator"  # as Wine's user.reg writes it
+GRAPH_FOLDER = r"C:\users\%s\Grafiken ä 図" % USER
 
 
 def traced_text(traced):
@@ -98,6 +107,17 @@ def transient_for(window):
     owner = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"],
                            capture_output=True, text=True).stdout
     return int(owner.split()[-1], 16) if "window id" in owner else None
+
+
+def owned_windows(owner):
+    shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                           capture_output=True, text=True).stdout
+    return [int(window) for window in shown.split() if transient_for(int(window)) == owner]
+
+
+def window_name(window):
+    return subprocess.run(["xdotool", "getwindowname", str(window)], capture_output=True,
+                          text=True).stdout.strip()
 
 
 def message_boxes(caption):
@@ -156,17 +176,22 @@ class WindowsEndToEnd(DesktopTestCase):
         return subprocess.run(command, env=options.pop("env", cls.environment),
                               capture_output=True, text=True, timeout=300, **options)
 
-    def uninstall_entries(self):
-        """The user's uninstall entries (Apps & features), by key, read losslessly."""
-        export = os.path.join(self.scratch, "uninstall.reg")
-        if self.run_wine(["wine", "reg", "export", UNINSTALL_KEYS, "Z:" + export,
-                          "/y"]).returncode != 0:
+    def registry_keys(self, key):
+        """The keys below `key` (HKCU\\...) with their values, by their path under it, read
+        losslessly; none when it is missing."""
+        export = os.path.join(self.scratch, "export.reg")
+        if self.run_wine(["wine", "reg", "export", key, "Z:" + export, "/y"]).returncode != 0:
             return {}
         with open(export, encoding="utf-16") as exported:
             keys = registry_export(exported.read())
-        above = UNINSTALL_KEYS.replace("HKCU", "HKEY_CURRENT_USER") + "\\"
-        return {key[len(above):]: values for key, values in keys.items()
-                if key.startswith(above) and "\\" not in key[len(above):]}
+        above = key.replace("HKCU", "HKEY_CURRENT_USER") + "\\"
+        return {name[len(above):]: values for name, values in keys.items()
+                if name.startswith(above)}
+
+    def uninstall_entries(self):
+        """The user's uninstall entries (Apps & features), by key."""
+        return {key: values for key, values in self.registry_keys(UNINSTALL_KEYS).items()
+                if "\\" not in key}
 
     def entry(self):
         return self.uninstall_entries().get(KEY)
@@ -300,6 +325,7 @@ class WindowsEndToEnd(DesktopTestCase):
         installed_files = files_under(folder)
         self.use_the_installed_program(location)
         self.type_texts_that_are_no_number(location)
+        self.save_the_graph(location)
         self.change_nothing_while_the_program_runs(location)
         self.move_the_installation(folder, installed_files)
         self.uninstall_once_the_program_is_closed()
@@ -395,6 +421,113 @@ class WindowsEndToEnd(DesktopTestCase):
         code = self.exit_code(program)
         with self.subTest("the end of the session ends the program with exit code 0"):
             self.assertEqual(code, 0)
+
+    def save_the_graph(self, location):
+        """After Calculate, Ctrl+S brings up Windows' own save dialog, owned by the window and
+        offering the graph's name. A full path into a folder whose name holds letters beyond
+        ASCII saves a PDF there, of the type chosen; the next dialog opens in that folder, where
+        a name alone saves a PNG drawn at twice the picture's size. A name with characters
+        Windows forbids saves nothing. The folder is kept in the user's registry."""
+        wine_log = os.path.join(self.scratch, "wine.log")
+        with open(wine_log, "w", encoding="utf-8") as log:
+            program, main = self.start(location, stdout=log, stderr=log,
+                                       env=self.traced_boxes_environment())
+        self.calculate_the_worked_example(main)
+        folder = self.unix_path(GRAPH_FOLDER)
+        os.makedirs(folder)
+
+        dialog = self.save_dialog(main)
+        with self.subTest("Ctrl+S brings up the save dialog, owned by the window"):
+            self.assertEqual(transient_for(dialog), main)
+        with self.subTest("the dialog offers the graph's name"):
+            self.assertEqual(self.selected_text(), "R-square 0.9, 10 data.png")
+        # The type PDF is chosen (from PNG over SVG) and the name given without an extension,
+        # which the dialog adds. Wine keeps the extension the dialog came up with (png) where
+        # Windows follows the chosen type: "belt.pdf" would become belt.pdf.pdf.
+        paste_over(GRAPH_FOLDER + "\\belt")
+        for key in ("Tab", "Down", "Down", "Return"):
+            press(key)
+        pdf = os.path.join(folder, "belt.pdf")
+        self.wait_for(lambda: os.path.isfile(pdf) and os.path.getsize(pdf), "the PDF saved")
+        with open(pdf, "rb") as saved:
+            self.assertEqual(saved.read(5), b"%PDF-", "a PDF file")
+
+        self.save_dialog(main)
+        type_over("belt.png")
+        press("Return")
+        png = os.path.join(folder, "belt.png")
+        self.wait_for(lambda: os.path.isfile(png) and png_size(png), "the PNG saved")
+        with self.subTest("a name alone saves a PNG at twice the size in the folder last used"):
+            self.assertEqual(png_size(png), (770, 706))
+
+        self.refuse_a_forbidden_name(main, wine_log)
+        with self.subTest("nothing saved under the forbidden name"):
+            self.assertEqual(files_under(folder), {"belt.pdf", "belt.png"})
+        code = self.finish(program, main)
+        with self.subTest("Finish ends the program with exit code 0"):
+            self.assertEqual(code, 0)
+        with self.subTest("the folder last used is kept in the user's registry"):
+            self.assertEqual(self.registry_keys(SETTINGS_KEY).get("R-square\\graph"),
+                             {"lastFolder": GRAPH_FOLDER.replace("\\", "/")})
+
+    def calculate_the_worked_example(self, main):
+        """R-square 0.9 from 10 data, typed and calculated; the limits copied from the grid."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
+        press("Tab")
+        press("Tab")
+        type_over("0.9")
+        press("Tab")
+        type_over("10")
+        for key in ("Tab", "Tab", "space", "Tab"):
+            press(key)
+        self.assertEqual(self.selected_text().split(),
+                         [limit.strip() for row in WORKED_EXAMPLE[1:] for limit in row[1:]],
+                         "the grid's limits after Calculate")
+
+    def selected_text(self):
+        """The text of the control that has the focus, through Ctrl+A and Ctrl+C."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL, text=True,
+                       check=True)
+        press("ctrl+a")
+        press("ctrl+c")
+        return self.wait_for(self.copied_text, "the text copied").strip("\n")
+
+    def save_dialog(self, main):
+        """Ctrl+S's dialog, with the focus in its file name box."""
+        self.wait_for(lambda: not shown_windows(SAVE_TITLE), "no save dialog")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
+        press("ctrl+s")
+        return self.wait_for(lambda: shown_windows(SAVE_TITLE), "the save dialog")[0]
+
+    def refuse_a_forbidden_name(self, main, wine_log):
+        """A name with < and >, which Windows forbids: a box of the dialog refuses it, or the
+        program's error box names it; Enter closes the box, Escape the dialog."""
+        open(wine_log, "w").close()
+        dialog = self.save_dialog(main)
+        type_over("a<b>.png")
+        press("Return")
+
+        def boxes():
+            return owned_windows(dialog) + [box for box in owned_windows(main) if box != dialog]
+
+        box = self.wait_for(boxes, "a box about the name")[0]
+        said = self.wait_for(lambda: self.traced_boxes(wine_log), "the box's text")[-1]
+        print("a name with < and >: the box %r of the %s says %r" % (
+            window_name(box), "dialog" if transient_for(box) == dialog else "program", said),
+            flush=True)
+        with self.subTest("the name with < and > refused", box=said):
+            if transient_for(box) == dialog:
+                self.assertTrue("<" in said and ">" in said)
+            else:
+                self.assertTrue(said.startswith("Cannot save the graph as %s\\a<b>.png: "
+                                                % GRAPH_FOLDER))
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
+        press("Return")
+        self.wait_for(lambda: box not in boxes(), "the box closed")
+        if shown_windows(SAVE_TITLE):
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(dialog)], check=True)
+            press("Escape")
+        self.wait_for(lambda: not shown_windows(SAVE_TITLE), "the dialog closed")
 
     def change_nothing_while_the_program_runs(self, location):
         """While the program runs, neither the installer nor the uninstaller changes anything,
@@ -522,12 +655,17 @@ class WindowsEndToEnd(DesktopTestCase):
         left = {name for name in files_under(os.path.join(self.prefix, "drive_c"))
                 - self.files_before
                 if not re.match(r"users/[^/]+/Temp/~nsu[^/]*\.tmp/", name)}
-        with self.subTest("no file left behind but the user's"):
+        with self.subTest("no file left behind but the user's: a note and two graphs"):
             self.assertEqual(left, {r"users/%s/AppData/Local/Programs/R-square calculator/"
-                                    r"my notes.txt" % USER})
+                                    r"my notes.txt" % USER,
+                                    r"users/%s/Grafiken ä 図/belt.pdf" % USER,
+                                    r"users/%s/Grafiken ä 図/belt.png" % USER})
         with open(os.path.join(self.prefix, "user.reg"), encoding="utf-8",
                   errors="replace") as user_registry:
-            registry = user_registry.read()
+            # The program's settings are the user's, as the graphs they saved are: they stay.
+            registry = "".join(section for section in re.split(r"^(?=\[)", user_registry.read(),
+                                                               flags=re.MULTILINE)
+                               if not section.startswith("[" + SETTINGS_KEY_IN_FILE))
         left_in_registry = [name for name in ("RSquareCalculator", "R-square") if name in registry]
         self.assertEqual(left_in_registry, [], "names left behind in the user's registry")
 
