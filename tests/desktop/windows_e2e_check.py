@@ -315,8 +315,9 @@ class WindowsEndToEnd(DesktopTestCase):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
         press("Return")
         self.wait_for(lambda: not shown_windows(PROGRAM_NAME), "the error box closed")
-        with self.subTest("Enter closes the box; the window stays", text=text):
-            self.assertTrue(shown_windows(MAIN_TITLE))
+        # Right as the box goes the window has once been found not viewable under load; a window
+        # that stays gone still fails at the deadline.
+        self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window still shown after the box")
         open(wine_log, "w").close()
 
     def test_install_use_and_uninstall(self):

@@ -403,8 +403,9 @@ TEST(GraphFiles, ComparisonFindsAFaultyDrawing) {
       Sabotage sabotage(canvas, fault);
       graph.Shown()(sabotage);
     };
-    const Difference difference =
-        Compare(SvgRendered(image::SvgFile(faulty)), picture, graph.Shown());
+    const QImage rendering = SvgRendered(image::SvgFile(faulty));
+    ASSERT_EQ(rendering.size(), picture.size()) << faults[fault];
+    const Difference difference = Compare(rendering, picture, graph.Shown());
     std::printf("%s: %d outside texts, %d in text boxes\n", faults[fault], difference.outsideTexts,
                 difference.textBoxes);
     EXPECT_TRUE(difference.outsideTexts > kMostOutsideTexts ||
