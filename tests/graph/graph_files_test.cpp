@@ -157,7 +157,8 @@ TEST(GraphFiles, VectorFilesTakeAnyCoordinates) {
   EXPECT_FALSE(image::PngFile(extremes, 2).isEmpty());
 }
 
-// The readers of the vector files are the tools of a Linux desktop: librsvg and poppler.
+// The readers of the vector files are the machine's librsvg and poppler tools, not there for a
+// cross-built test program.
 #ifdef RSQ_RSVG_CONVERT
 
 // Runs a tool of the machine on `input` saved as a file; gives the file it writes.
