@@ -4,11 +4,8 @@
 #include <QLineF>
 #include <QPen>
 #include <QRectF>
-#include <algorithm>
-#include <cstdint>
 
 #include "image/canvas_font.h"
-#include "image/vector_line.h"
 #include "qt_text.h"
 
 namespace rsq::image {
@@ -35,35 +32,16 @@ QFont VectorFont(std::string_view name, int points) {
 PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
   painter_.setClipRect(QRect(0, 0, kImageWidth, kImageHeight));
   painter_.fillRect(QRect(0, 0, kImageWidth, kImageHeight), Qt::white);
-  shapes_.SelectFont(fontName_, fontPoints_);
-}
-
-void PainterCanvas::SetFontName(std::string_view name) {
-  fontName_ = name;
-  shapes_.SelectFont(fontName_, fontPoints_);
-}
-
-void PainterCanvas::SetFontSize(int points) {
-  fontPoints_ = points;
-  shapes_.SelectFont(fontName_, fontPoints_);
 }
 
 void PainterCanvas::FillRect(int left, int top, int right, int bottom) {
-  const int64_t x0 = std::max<int64_t>(left, 0);
-  const int64_t y0 = std::max<int64_t>(top, 0);
-  const int64_t x1 = std::min<int64_t>(right, kImageWidth);
-  const int64_t y1 = std::min<int64_t>(bottom, kImageHeight);
-  if (x0 >= x1 || y0 >= y1) return;
-  painter_.fillRect(QRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                          static_cast<int>(y1 - y0)),
-                    ToQColor(brushColor_));
+  if (const auto area = InPicture(left, top, right, bottom)) {
+    painter_.fillRect(*area, ToQColor(brushColor_));
+  }
 }
 
-void PainterCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
-
 void PainterCanvas::LineTo(int x, int y) {
-  const auto shape = ShapeOfLine(position_, QPoint(x, y));
-  position_ = QPoint(x, y);
+  const auto shape = LineFromPen(QPoint(x, y));
   if (!shape) return;
   if (shape->singlePixel) {
     painter_.fillRect(QRectF(shape->firstCentre - QPointF(0.5, 0.5), QSizeF(1, 1)),
@@ -80,8 +58,7 @@ void PainterCanvas::WriteText(int x, int y, std::string_view text) {
   painter_.setFont(VectorFont(fontName_, fontPoints_));
   painter_.setPen(ToQColor(fontColor_));
   painter_.drawText(QPointF(x, static_cast<double>(y) + shapes_.Ascent()), ToQString(text));
-  position_ =
-      QPoint(static_cast<int>(std::clamp<int64_t>(int64_t{x} + width, INT32_MIN, INT32_MAX)), y);
+  MovePastText(x, y, width);
 }
 
 }  // namespace rsq::image

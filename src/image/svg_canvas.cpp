@@ -1,13 +1,10 @@
 #include "image/svg_canvas.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 
 #include "image/canvas_font.h"
-#include "image/vector_line.h"
 
 namespace rsq::image {
 
@@ -56,7 +53,6 @@ std::string Escaped(std::string_view text) {
 
 SvgCanvas::SvgCanvas(std::string_view title) : title_(Escaped(title)) {
   Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255});
-  shapes_.SelectFont(fontName_, fontPoints_);
 }
 
 std::string SvgCanvas::Document() const {
@@ -68,34 +64,19 @@ std::string SvgCanvas::Document() const {
          "<title>" + title_ + "</title>\n" + body_ + "</svg>\n";
 }
 
-void SvgCanvas::SetFontName(std::string_view name) {
-  fontName_ = name;
-  shapes_.SelectFont(fontName_, fontPoints_);
-}
-
-void SvgCanvas::SetFontSize(int points) {
-  fontPoints_ = points;
-  shapes_.SelectFont(fontName_, fontPoints_);
-}
-
 void SvgCanvas::Rectangle(double left, double top, double width, double height, graph::Rgb color) {
   body_ += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" + Number(width) +
            "\" height=\"" + Number(height) + "\" fill=\"" + Colour(color) + "\"/>\n";
 }
 
 void SvgCanvas::FillRect(int left, int top, int right, int bottom) {
-  const int64_t x0 = std::max<int64_t>(left, 0);
-  const int64_t y0 = std::max<int64_t>(top, 0);
-  const int64_t x1 = std::min<int64_t>(right, kImageWidth);
-  const int64_t y1 = std::min<int64_t>(bottom, kImageHeight);
-  if (x0 >= x1 || y0 >= y1) return;
-  Rectangle(static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1 - x0),
-            static_cast<double>(y1 - y0), brushColor_);
+  if (const auto area = InPicture(left, top, right, bottom)) {
+    Rectangle(area->x(), area->y(), area->width(), area->height(), brushColor_);
+  }
 }
 
 void SvgCanvas::LineTo(int x, int y) {
-  const auto shape = ShapeOfLine(position_, QPoint(x, y));
-  position_ = QPoint(x, y);
+  const auto shape = LineFromPen(QPoint(x, y));
   if (!shape) return;
   if (shape->singlePixel) {
     Rectangle(shape->firstCentre.x() - 0.5, shape->firstCentre.y() - 0.5, 1, 1, penColor_);
@@ -115,8 +96,7 @@ void SvgCanvas::WriteText(int x, int y, std::string_view text) {
            Escaped(fontName_) + ", sans-serif\" font-size=\"" +
            std::to_string(PointsToPixels(fontPoints_)) + "\" fill=\"" + Colour(fontColor_) +
            "\" xml:space=\"preserve\">" + Escaped(text) + "</text>\n";
-  position_ =
-      QPoint(static_cast<int>(std::clamp<int64_t>(int64_t{x} + width, INT32_MIN, INT32_MAX)), y);
+  MovePastText(x, y, width);
 }
 
 }  // namespace rsq::image

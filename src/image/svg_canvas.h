@@ -1,21 +1,19 @@
 #pragma once
 
 // The graph written as an SVG document: the same fills, lines and texts as the image canvas, in
-// the same colours, one user unit per picture pixel. Lines follow vector_line.h; texts are
+// the same colours, one user unit per picture pixel. Lines follow vector_canvas.h; texts are
 // <text> elements in the canvas font's family and pixel size, on their opaque box, which is as
 // wide as the image canvas makes it. Every number is written with a full stop, whatever the
 // locale.
 
-#include <QPoint>
 #include <string>
 #include <string_view>
 
-#include "graph/canvas.h"
-#include "image/text_shapes.h"
+#include "image/vector_canvas.h"
 
 namespace rsq::image {
 
-class SvgCanvas final : public graph::Canvas {
+class SvgCanvas final : public VectorCanvas {
  public:
   // A white picture, titled `title`.
   explicit SvgCanvas(std::string_view title);
@@ -23,31 +21,15 @@ class SvgCanvas final : public graph::Canvas {
   // The whole document, the picture as drawn so far.
   std::string Document() const;
 
-  void SetBrushColor(graph::Rgb color) override { brushColor_ = color; }
-  void SetFontName(std::string_view name) override;
-  void SetFontSize(int points) override;
-  void SetFontColor(graph::Rgb color) override { fontColor_ = color; }
-  void SetPenColor(graph::Rgb color) override { penColor_ = color; }
-
   void FillRect(int left, int top, int right, int bottom) override;
-  void MoveTo(int x, int y) override { position_ = QPoint(x, y); }
   void LineTo(int x, int y) override;
   void WriteText(int x, int y, std::string_view text) override;
-  int TextWidth(std::string_view text) override { return shapes_.ShapeOf(text).width; }
-  int TextHeight(std::string_view) override { return shapes_.Height(); }
 
  private:
   void Rectangle(double left, double top, double width, double height, graph::Rgb color);
 
   std::string title_;
   std::string body_;
-  TextShapes shapes_;
-  graph::Rgb brushColor_{255, 255, 255};
-  graph::Rgb penColor_{0, 0, 0};
-  graph::Rgb fontColor_{0, 0, 0};
-  std::string fontName_ = "Arial";
-  int fontPoints_ = 8;
-  QPoint position_;
 };
 
 }  // namespace rsq::image

@@ -1,0 +1,94 @@
+#pragma once
+
+// What the vector surfaces (SvgCanvas, PainterCanvas) share: the settings, the texts' extents as
+// the image canvas measures them, the picture's bounds, and a line's shape.
+//
+// A one-pixel line of the canvas as a shape: from the centre of its start pixel to the centre of
+// the last pixel before its end, stroked one unit wide with square ends, so that it covers the
+// whole first and last pixel, as the image canvas colours them.
+//
+//   (50, 280) -> (50, 50):  centres (50.5, 280.5) to (50.5, 51.5)
+//   (3, 3) -> (4, 3):       a single pixel      (3, 3) -> (3, 3): nothing
+
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "graph/canvas.h"
+#include "image/text_shapes.h"
+
+namespace rsq::image {
+
+struct LineShape {
+  QPointF firstCentre;
+  QPointF lastCentre;
+  bool singlePixel;
+};
+
+inline std::optional<LineShape> ShapeOfLine(QPoint from, QPoint to) {
+  const double dx = static_cast<double>(to.x()) - from.x();
+  const double dy = static_cast<double>(to.y()) - from.y();
+  const double steps = std::max(std::abs(dx), std::abs(dy));
+  if (steps == 0) return std::nullopt;
+  const double toLast = (steps - 1) / steps;
+  const QPointF first(from.x() + 0.5, from.y() + 0.5);
+  return LineShape{first, first + QPointF(dx * toLast, dy * toLast), steps == 1};
+}
+
+class VectorCanvas : public graph::Canvas {
+ public:
+  VectorCanvas() { shapes_.SelectFont(fontName_, fontPoints_); }
+
+  void SetBrushColor(graph::Rgb color) override { brushColor_ = color; }
+  void SetFontName(std::string_view name) override {
+    fontName_ = name;
+    shapes_.SelectFont(fontName_, fontPoints_);
+  }
+  void SetFontSize(int points) override {
+    fontPoints_ = points;
+    shapes_.SelectFont(fontName_, fontPoints_);
+  }
+  void SetFontColor(graph::Rgb color) override { fontColor_ = color; }
+  void SetPenColor(graph::Rgb color) override { penColor_ = color; }
+  void MoveTo(int x, int y) override { position_ = QPoint(x, y); }
+  int TextWidth(std::string_view text) override { return shapes_.ShapeOf(text).width; }
+  int TextHeight(std::string_view) override { return shapes_.Height(); }
+
+ protected:
+  // The part of the rectangle (right and bottom edges excluded) inside the picture.
+  static std::optional<QRect> InPicture(int left, int top, int right, int bottom) {
+    const int x0 = std::max(left, 0);
+    const int y0 = std::max(top, 0);
+    const int x1 = std::min(right, graph::kImageWidth);
+    const int y1 = std::min(bottom, graph::kImageHeight);
+    if (x0 >= x1 || y0 >= y1) return std::nullopt;
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+  }
+  // The pen moves from `from` to `to`; gives the line's shape.
+  std::optional<LineShape> LineFromPen(QPoint to) {
+    const QPoint from = position_;
+    position_ = to;
+    return ShapeOfLine(from, to);
+  }
+  // A text moves the pen to its box's right end.
+  void MovePastText(int x, int y, int width) {
+    position_ =
+        QPoint(static_cast<int>(std::clamp<int64_t>(int64_t{x} + width, INT32_MIN, INT32_MAX)), y);
+  }
+
+  TextShapes shapes_;
+  graph::Rgb brushColor_{255, 255, 255};
+  graph::Rgb penColor_{0, 0, 0};
+  graph::Rgb fontColor_{0, 0, 0};
+  std::string fontName_ = "Arial";
+  int fontPoints_ = 8;
+  QPoint position_;
+};
+
+}  // namespace rsq::image
