@@ -2,7 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
+#include <cstdint>
 
 #include "image/canvas_font.h"
 
@@ -20,10 +20,16 @@ std::string Number(double value) {
   return std::string(digits.data(), written.ptr);
 }
 
+// "#rrggbb"; to_chars, like Number, knows no locale.
 std::string Colour(graph::Rgb color) {
-  std::array<char, 8> text{};
-  std::snprintf(text.data(), text.size(), "#%02x%02x%02x", color.red, color.green, color.blue);
-  return text.data();
+  std::string text = "#";
+  for (const uint8_t channel : {color.red, color.green, color.blue}) {
+    std::array<char, 2> digits{'0', '0'};
+    char* const start = channel < 16 ? digits.data() + 1 : digits.data();
+    std::to_chars(start, digits.data() + digits.size(), channel, 16);
+    text.append(digits.data(), digits.size());
+  }
+  return text;
 }
 
 std::string Escaped(std::string_view text) {
@@ -56,8 +62,8 @@ SvgCanvas::SvgCanvas(std::string_view title) : title_(Escaped(title)) {
 }
 
 std::string SvgCanvas::Document() const {
-  const std::string width = std::to_string(kImageWidth);
-  const std::string height = std::to_string(kImageHeight);
+  const std::string width = Number(kImageWidth);
+  const std::string height = Number(kImageHeight);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
          width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n" +
@@ -94,7 +100,7 @@ void SvgCanvas::WriteText(int x, int y, std::string_view text) {
   body_ += "<text x=\"" + Number(x) + "\" y=\"" +
            Number(static_cast<double>(y) + shapes_.Ascent()) + "\" font-family=\"" +
            Escaped(fontName_) + ", sans-serif\" font-size=\"" +
-           std::to_string(PointsToPixels(fontPoints_)) + "\" fill=\"" + Colour(fontColor_) +
+           Number(PointsToPixels(fontPoints_)) + "\" fill=\"" + Colour(fontColor_) +
            "\" xml:space=\"preserve\">" + Escaped(text) + "</text>\n";
   MovePastText(x, y, width);
 }
