@@ -8,8 +8,9 @@ desktop up and points this process at it, its tearDownClass takes it down. pyats
 first accessibility bus it reaches for the life of the process, so one desktop serves all the
 tests of a case, and each check file holds one case.
 
-Every wait is for a state (a window shown, a box focused, a cell's text) and draws on one
-deadline for the whole case, RSQ_E2E_SECONDS (240 s unless set).
+Every wait is for a state (a window shown, a box focused, a cell's text) and gives up when that
+state has not come within RSQ_E2E_SECONDS (120 s unless set). The limit is each wait's own: a
+case that grows, or a machine under load, slows the whole case but no single step.
 """
 
 import configparser
@@ -25,7 +26,7 @@ import tempfile
 import time
 import unittest
 
-SECONDS = float(os.environ.get("RSQ_E2E_SECONDS", "240"))
+SECONDS = float(os.environ.get("RSQ_E2E_SECONDS", "120"))
 
 PROGRAM_NAME = "R-square"
 MAIN_TITLE = "R-square calculator"
@@ -158,7 +159,6 @@ class DesktopTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.deadline = time.monotonic() + SECONDS
         cls.desktop = Desktop()
         cls.desktop.enter()
 
@@ -166,14 +166,19 @@ class DesktopTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.desktop.close()
 
+    @staticmethod
+    def deadline():
+        """When a wait that starts now gives up."""
+        return time.monotonic() + SECONDS
+
     def wait_for(self, find, what):
-        """The first true value of find(), polled until the case's deadline."""
-        return wait_until(find, what, self.deadline)
+        """The first true value of find(), polled until the wait's limit."""
+        return wait_until(find, what, self.deadline())
 
     def exit_code(self, process):
-        """The process's exit code once it ends; still running at the case's deadline, it
-        fails the test."""
-        return process.wait(timeout=max(1.0, self.deadline - time.monotonic()))
+        """The process's exit code once it ends; still running at the wait's limit, it fails
+        the test."""
+        return process.wait(timeout=SECONDS)
 
     # --- AT-SPI ---------------------------------------------------------------------------
 

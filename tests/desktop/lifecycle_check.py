@@ -142,22 +142,23 @@ def check_trace(test, trace_prefix):
 
 
 class SessionManagerLines:
-    """The session manager's report, line by line, waited for with a time limit."""
+    """The session manager's report, line by line, each waited for with a time limit."""
 
     def __init__(self, manager, deadline):
         self.manager = manager
-        self.deadline = deadline
+        self.deadline = deadline  # when a wait that starts now gives up
         self.pending = b""
         self.said = []
 
     def hear(self, expected):
+        deadline = self.deadline()
         while True:
             while b"\n" in self.pending:
                 line, self.pending = self.pending.split(b"\n", 1)
                 self.said.append(line.decode())
                 if self.said[-1].startswith(expected):
                     return self.said[-1]
-            left = self.deadline - time.monotonic()
+            left = deadline - time.monotonic()
             if left <= 0 or not select.select([self.manager.stdout], [], [], left)[0]:
                 raise AssertionError("no '%s' from the session manager; it said %r"
                                      % (expected, self.said))
@@ -291,7 +292,8 @@ class LifecycleTest(DesktopTestCase):
                 self.wait_for(lambda: shown_windows(MAIN_TITLE), "the main window")
                 program.process.send_signal(signal_number)
                 shown = []
-                while program.process.poll() is None and time.monotonic() < self.deadline:
+                deadline = self.deadline()
+                while program.process.poll() is None and time.monotonic() < deadline:
                     shown += shown_windows(CLOSING_TITLE)
                 self.assertEqual(program.exit_code(), 0, "%s ends the program" % name)
                 self.assertEqual(shown, [], "%s ends it without the closing window" % name)

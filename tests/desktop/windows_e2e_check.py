@@ -34,6 +34,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, WORKED_EXAMPLE,
@@ -239,8 +240,15 @@ class WindowsEndToEnd(DesktopTestCase):
                              env=dict(self.environment, **variables))
 
     def clipboard(self):
-        found = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                               text=True)
+        """The clipboard's text; none while it has none or its owner has not answered."""
+        # Wine's clipboard thread has been seen to leave a request unanswered until the next
+        # one arrives, and xclip waits for an answer without a limit.
+        try:
+            found = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                   capture_output=True, text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            print("the clipboard's owner did not answer in 5 s", flush=True)
+            return None
         return found.stdout.replace("\r\n", "\n") if found.returncode == 0 else None
 
     def copied_text(self):
@@ -316,20 +324,28 @@ class WindowsEndToEnd(DesktopTestCase):
         press("Return")
         self.wait_for(lambda: not shown_windows(PROGRAM_NAME), "the error box closed")
         # Right as the box goes the window has once been found not viewable under load; a window
-        # that stays gone still fails at the deadline.
+        # that stays gone still fails at the wait's limit.
         self.wait_for(lambda: shown_windows(MAIN_TITLE), "the window still shown after the box")
         open(wine_log, "w").close()
 
     def test_install_use_and_uninstall(self):
-        location = self.install_for_a_user_beyond_ascii()
+        # Each part's time goes to the log, so a slow run shows where its time went.
+        started = time.monotonic()
+
+        def part(run, *arguments):
+            result = run(*arguments)
+            print("%s: done at %.0f s" % (run.__name__, time.monotonic() - started), flush=True)
+            return result
+
+        location = part(self.install_for_a_user_beyond_ascii)
         folder = self.unix_path(location)
         installed_files = files_under(folder)
-        self.use_the_installed_program(location)
-        self.type_texts_that_are_no_number(location)
-        self.save_the_graph(location)
-        self.change_nothing_while_the_program_runs(location)
-        self.move_the_installation(folder, installed_files)
-        self.uninstall_once_the_program_is_closed()
+        part(self.use_the_installed_program, location)
+        part(self.type_texts_that_are_no_number, location)
+        part(self.save_the_graph, location)
+        part(self.change_nothing_while_the_program_runs, location)
+        part(self.move_the_installation, folder, installed_files)
+        part(self.uninstall_once_the_program_is_closed)
 
     def install_for_a_user_beyond_ascii(self):
         """The silent install, for a user whose profile path holds letters beyond ASCII, and
@@ -498,7 +514,11 @@ class WindowsEndToEnd(DesktopTestCase):
         self.wait_for(lambda: not shown_windows(SAVE_TITLE), "no save dialog")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
         press("ctrl+s")
-        return self.wait_for(lambda: shown_windows(SAVE_TITLE), "the save dialog")[0]
+        dialog = self.wait_for(lambda: shown_windows(SAVE_TITLE), "the save dialog")[0]
+        # Without a window manager the X focus may stay on the window behind, which the dialog
+        # disables: keys sent there are lost.
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(dialog)], check=True)
+        return dialog
 
     def refuse_a_forbidden_name(self, main, wine_log):
         """A name with < and >, which Windows forbids: a box of the dialog refuses it, or the
