@@ -1,4 +1,4 @@
-"""Takes a screenshot of the real main window on an X server of its own, after a calculation of
+r"""Takes a screenshot of the real main window on an X server of its own, after a calculation of
 the worked example (R-square 0.9, 10 data), typed and clicked into the controls found by their
 accessible names, with the end-to-end tests' desktop driver (tests/desktop):
     PYTHONPATH=tests/desktop /usr/bin/python3 scripts/take_screenshot.py \
@@ -42,6 +42,9 @@ class Screenshot(DesktopTestCase):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        sys.exit(0 if sys.argv[1:2] in (["-h"], ["--help"]) else 2)
     EXECUTABLE = os.path.abspath(sys.argv[1])
     OUTPUT = os.path.abspath(sys.argv[2])
     unittest.main(argv=sys.argv[:1])
