@@ -4,7 +4,8 @@
 # on first use (once, however many tests start at the same time).
 set -eu
 : "${WINEPREFIX:?}" "${RSQ_WINDOWS_DEPS:?}"
-export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}"
+# Wine's errors only: a start that fails says why (a passing test prints none of them).
+export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all,err+all}"
 # No Mono or Gecko installer dialogs when the prefix is made.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 mkdir -p "$(dirname "$WINEPREFIX")"

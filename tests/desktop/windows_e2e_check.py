@@ -146,9 +146,11 @@ class WindowsEndToEnd(DesktopTestCase):
         cls.environment = {name: value for name, value in os.environ.items()
                            if not name.startswith(("WINE", "QT_", "LC_"))}
         # Wine reads file names, arguments and variables from Linux in the locale's character
-        # set: UTF-8, for the user's name.
+        # set: UTF-8, for the user's name. Wine's menu builder would copy the Start-menu
+        # shortcut into this machine's own menus and icons, outside the prefix.
         cls.environment.update(WINEPREFIX=cls.prefix, WINEDEBUG="-all",
-                               WINEDLLOVERRIDES="mscoree,mshtml=", USER=USER, LANG="C.UTF-8")
+                               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                               USER=USER, LANG="C.UTF-8")
         cls.wine(["wineboot", "--init"])
         # Wine has neither Arial (the graph's face) nor MS Sans Serif (the windows'): Liberation
         # Sans, which has Arial's metrics, stands in for both, by Wine's own font replacement.
