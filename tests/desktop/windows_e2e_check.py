@@ -455,11 +455,11 @@ class WindowsEndToEnd(DesktopTestCase):
         folder = self.unix_path(GRAPH_FOLDER)
         os.makedirs(folder)
 
-        dialog = self.save_dialog(main)
+        dialog, offered = self.save_dialog(main)
         with self.subTest("Ctrl+S brings up the save dialog, owned by the window"):
             self.assertEqual(transient_for(dialog), main)
         with self.subTest("the dialog offers the graph's name"):
-            self.assertEqual(self.selected_text(), "R-square 0.9, 10 data.png")
+            self.assertEqual(offered, "R-square 0.9, 10 data.png")
         # The type PDF is chosen (from PNG over SVG) and the name given without an extension,
         # which the dialog adds. Wine keeps the extension the dialog came up with (png) where
         # Windows follows the chosen type: "belt.pdf" would become belt.pdf.pdf.
@@ -512,7 +512,7 @@ class WindowsEndToEnd(DesktopTestCase):
         return self.wait_for(self.copied_text, "the text copied").strip("\n")
 
     def save_dialog(self, main):
-        """Ctrl+S's dialog, with the focus in its file name box."""
+        """Ctrl+S's dialog, once its file name box takes keys, and the name the box offers."""
         self.wait_for(lambda: not shown_windows(SAVE_TITLE), "no save dialog")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
         press("ctrl+s")
@@ -520,13 +520,32 @@ class WindowsEndToEnd(DesktopTestCase):
         # Without a window manager the X focus may stay on the window behind, which the dialog
         # disables: keys sent there are lost.
         subprocess.run(["xdotool", "windowfocus", "--sync", str(dialog)], check=True)
-        return dialog
+        # The first dialog of a run has shown before its name box took keys, and Wine shows
+        # nothing outside that says when it does: Ctrl+A, Ctrl+C, which change nothing, are
+        # sent again until the box's text comes back.
+        offered = self.wait_for(self.copy_of_focused_text, "the name box's text")
+        return dialog, offered
+
+    def copy_of_focused_text(self):
+        """The focused control's text through Ctrl+A, Ctrl+C, if it comes within 2 s."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL, text=True,
+                       check=True)
+        press("ctrl+a")
+        press("ctrl+c")
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            copied = self.copied_text()
+            if copied is not None:
+                return copied.strip("\n")
+            time.sleep(0.02)
+        print("no text from the focused control within 2 s", flush=True)
+        return None
 
     def refuse_a_forbidden_name(self, main, wine_log):
         """A name with < and >, which Windows forbids: a box of the dialog refuses it, or the
         program's error box names it; Enter closes the box, Escape the dialog."""
         open(wine_log, "w").close()
-        dialog = self.save_dialog(main)
+        dialog, _ = self.save_dialog(main)
         type_over("a<b>.png")
         press("Return")
 
