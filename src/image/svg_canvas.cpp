@@ -20,14 +20,13 @@ std::string Number(double value) {
   return std::string(digits.data(), written.ptr);
 }
 
-// "#rrggbb"; to_chars, like Number, knows no locale.
+// "#rrggbb", with no locale involved.
 std::string Colour(graph::Rgb color) {
+  constexpr std::string_view kHexDigits = "0123456789abcdef";
   std::string text = "#";
   for (const uint8_t channel : {color.red, color.green, color.blue}) {
-    std::array<char, 2> digits{'0', '0'};
-    char* const start = channel < 16 ? digits.data() + 1 : digits.data();
-    std::to_chars(start, digits.data() + digits.size(), channel, 16);
-    text.append(digits.data(), digits.size());
+    text += kHexDigits[channel >> 4];
+    text += kHexDigits[channel & 0xf];
   }
   return text;
 }

@@ -503,12 +503,17 @@ class WindowsEndToEnd(DesktopTestCase):
                          [limit.strip() for row in WORKED_EXAMPLE[1:] for limit in row[1:]],
                          "the grid's limits after Calculate")
 
-    def selected_text(self):
-        """The text of the control that has the focus, through Ctrl+A and Ctrl+C."""
+    @staticmethod
+    def copy_focused_text():
+        """Ctrl+A, Ctrl+C in the control that has the focus, over the sentinel."""
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL, text=True,
                        check=True)
         press("ctrl+a")
         press("ctrl+c")
+
+    def selected_text(self):
+        """The text of the control that has the focus, through Ctrl+A and Ctrl+C."""
+        self.copy_focused_text()
         return self.wait_for(self.copied_text, "the text copied").strip("\n")
 
     def save_dialog(self, main):
@@ -528,10 +533,7 @@ class WindowsEndToEnd(DesktopTestCase):
 
     def copy_of_focused_text(self):
         """The focused control's text through Ctrl+A, Ctrl+C, if it comes within 2 s."""
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=SENTINEL, text=True,
-                       check=True)
-        press("ctrl+a")
-        press("ctrl+c")
+        self.copy_focused_text()
         deadline = time.monotonic() + 2
         while time.monotonic() < deadline:
             copied = self.copied_text()
