@@ -20,4 +20,9 @@ void SetDecimalSeparator(char separator) { Separator() = separator; }
 
 void ReadDecimalSeparatorFromSettings() { Separator() = DecimalSeparatorOfLocale(""); }
 
+char SeparatorFromSystemMark(unsigned mark) {
+  const bool printableAscii = mark >= 0x20 && mark < 0x7F;
+  return printableAscii ? static_cast<char>(mark) : '.';
+}
+
 }  // namespace rsq

@@ -14,7 +14,9 @@ char DecimalSeparatorOfLocale(const char* localeName) {
     return '.';
   }
   const char* mark = nl_langinfo_l(RADIXCHAR, locale);
-  char separator = (mark != nullptr && std::strlen(mark) == 1) ? mark[0] : '.';
+  const char separator = (mark != nullptr && std::strlen(mark) == 1)
+                             ? SeparatorFromSystemMark(static_cast<unsigned char>(mark[0]))
+                             : '.';
   freelocale(locale);
   return separator;
 }

@@ -15,9 +15,9 @@ char DecimalSeparatorOfLocale(const char* localeName) {
   const LCTYPE what = name.empty() ? LOCALE_SDECIMAL : LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE;
   wchar_t mark[8] = {};
   const int length = GetLocaleInfoEx(which, what, mark, 8);
-  // The length counts the terminating null; a mark outside ASCII is no single byte.
-  if (length != 2 || mark[0] == L'\0' || mark[0] >= 0x80) return '.';
-  return static_cast<char>(mark[0]);
+  // The length counts the terminating null.
+  if (length != 2) return '.';
+  return SeparatorFromSystemMark(mark[0]);
 }
 
 }  // namespace rsq

@@ -32,8 +32,10 @@ class Exception : public std::runtime_error {
 class EConvertError : public Exception {
  public:
   using Exception::Exception;
-  // "'<text>' is not a valid floating point value", the text unchanged between U+2068 and
-  // U+2069, so that no text in it can turn the message around.
+  // "'<text>' is not a valid floating point value", the text between U+2068 and U+2069, so that
+  // no text in it can turn the message around: unchanged, but for a character that would end
+  // the isolate (a paragraph end, an unmatched U+2069), shown as U+FFFD, and the middle of a
+  // text of over 100 characters, given as an ellipsis.
   static EConvertError InvalidFloat(std::string_view text);
   // "'<text>' is not a valid integer value", the text isolated the same way.
   static EConvertError InvalidInteger(std::string_view text);

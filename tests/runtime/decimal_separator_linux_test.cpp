@@ -1,6 +1,7 @@
 // The separator read from the C library's locales: LC_ALL, LC_NUMERIC, LANG.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,18 @@ TEST(DecimalSeparator, LocalesWithoutACommaGiveAFullStop) {
   EXPECT_EQ(DecimalSeparatorOfLocale("C"), '.');
   EXPECT_EQ(DecimalSeparatorOfLocale("POSIX"), '.');
   EXPECT_EQ(DecimalSeparatorOfLocale("xx_NOWHERE.UTF-8"), '.');  // not installed
+}
+
+// A mark the program could not write into a text or a file as it is gives way to the full stop.
+// The locales are the test command's own, built into LOCPATH.
+TEST(DecimalSeparator, AMarkThatIsNoPrintableAsciiGivesAFullStop) {
+  for (const char* name : {"xx_MIDDOT.ISO-8859-1", "xx_CONTROL.UTF-8"}) {
+    SCOPED_TRACE(name);
+    locale_t installed = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
+    ASSERT_NE(installed, static_cast<locale_t>(nullptr)) << "not built into LOCPATH";
+    freelocale(installed);
+    EXPECT_EQ(DecimalSeparatorOfLocale(name), '.');
+  }
 }
 
 // A locale whose mark is a comma, when the machine has one installed (the test command builds

@@ -43,11 +43,13 @@ TEST(DecimalSeparatorWindows, ReadAgainFromTheUsersSettings) {
     const wchar_t* symbol;
     char separator;
   } cases[] = {
-      {L",", ','},       // German
-      {L".", '.'},       // English
-      {L"'", '\''},      // as a user may set it
-      {L"\u066B", '.'},  // the Arabic decimal separator: not one byte
-      {L",,", '.'},      // longer than one character
+      {L",", ','},                         // German
+      {L".", '.'},                         // English
+      {L"'", '\''},                        // as a user may set it
+      {L"\u066B", '.'},                    // the Arabic decimal separator: not one byte
+      {L",,", '.'},                        // longer than one character
+      {L"\x01", '.'},                      // a control character, which Windows takes as a symbol
+      {L"\x7f", '.'},   {L"\u00b7", '.'},  // one byte in a legacy code page, but not ASCII
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "symbol " << static_cast<int>(c.symbol[0]));
