@@ -84,6 +84,23 @@ rsq_install_packages() {
   fi
 }
 
+# rsq_with_lock LOCK_FILE COMMAND...: runs the command holding LOCK_FILE (flock), once a run that
+# holds it now has ended: two test commands on one machine share the caches outside the clone. The
+# command does not inherit the lock, so a server it leaves running does not keep it.
+rsq_with_lock() {
+  local lock="$1"
+  shift
+  mkdir -p "$(dirname "$lock")"
+  (
+    exec 9>>"$lock"
+    if ! flock --nonblock 9; then
+      echo "Waiting for $lock: another run on this machine holds it" >&2
+      flock 9
+    fi
+    "$@" 9>&-
+  )
+}
+
 # rsq_use_compiler_cache: a first configure after this compiles through ccache where it is
 # installed. Asked at build time, not when this file is sourced: the test command installs ccache
 # first, and a fresh machine's first run should already fill the cache. Paths are hashed relative

@@ -19,7 +19,9 @@ trap 'WINEPREFIX="$wineprefix" wineserver --kill 2>/dev/null || true
       echo "== the Windows steps took $SECONDS s"' EXIT
 
 step "The Windows dependencies"
-prefix=$(bash scripts/windows-deps.sh | tail -1)
+# Their work folder is shared by every clone on the machine: one build of it at a time.
+prefix=$(rsq_with_lock "${RSQ_CACHE_DIR:-$HOME/.cache/r-square-calculator}/windows-deps.lock" \
+  bash scripts/windows-deps.sh | tail -1)
 echo "$prefix"
 
 step "Cross-build for Windows"
