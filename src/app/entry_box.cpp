@@ -59,8 +59,10 @@ class FirstLineOfInsertion : public QValidator {
 
  private:
   static qsizetype FirstLineEnd(const QString& text) {
+    // LF, VT, FF, CR, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR: every line end Unicode knows.
     const auto isLineEnd = [](QChar c) {
-      return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0;
+      const char16_t u = c.unicode();
+      return u == 0 || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
     };
     return std::find_if(text.begin(), text.end(), isLineEnd) - text.begin();
   }

@@ -9,9 +9,10 @@
 //   while it is inactive is one, at the click, before that control sees it.
 //
 // Whatever is pasted, dropped or committed by an input method keeps only its text before the
-// first line break (LF or CR) or NUL, as single-line fields of Windows and GTK keep it: a cell
-// copied from a spreadsheet ends in a line break. The text is never cut for length. A box takes
-// the focus when text is dropped on it, so the dropped text is taken over like typed text.
+// first line break (LF, CR, VT, FF, NEL, U+2028, U+2029) or NUL, as single-line fields of Windows
+// and GTK keep it: a cell copied from a spreadsheet ends in a line break. The text is never cut for
+// length. A box takes the focus when text is dropped on it, so the dropped text is taken over like
+// typed text.
 //
 // When a handler of Exit shows a modal box while the mouse press that moved the focus is still
 // being delivered, the user releases the button over the box; the press is then dropped, so the

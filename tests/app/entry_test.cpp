@@ -158,18 +158,30 @@ std::vector<qreal> CaretPositions(const QString& text) {
 // quotes: the message begins at the left and its own words read left to right.
 TEST_F(EntryTest, TheErrorBoxReadsLeftToRightWhateverTheTextHolds) {
   const QString suffix = QStringLiteral(" is not a valid floating point value.");
-  for (const QString& typed :
-       {QStringLiteral("0.5 \u202Eabc"), QStringLiteral("\u0646\u0635\u0641"),
-        QStringLiteral("\u0646\u0635\u0641 0.5 \u202Bx")}) {
-    SCOPED_TRACE(typed.toStdString());
+  const struct {
+    QString typed;
+    QString echoed;  // what the box keeps of it, as the message quotes it
+  } cases[] = {
+      {QStringLiteral("0.5 \u202Eabc"), QStringLiteral("0.5 \u202Eabc")},
+      {QStringLiteral("\u0646\u0635\u0641"), QStringLiteral("\u0646\u0635\u0641")},
+      {QStringLiteral("\u0646\u0635\u0641 0.5 \u202Bx"),
+       QStringLiteral("\u0646\u0635\u0641 0.5 \u202Bx")},
+      // An end of the quote's isolate in the text shows as such and ends nothing.
+      {QStringLiteral("\u2069\u202Eabc"), QStringLiteral("\uFFFD\u202Eabc")},
+      // A paragraph end is a line end, which the box does not keep.
+      {QStringLiteral("\u2029\u202Eabc"), QString()},
+      {QStringLiteral("x\u2029\u202Eabc"), QStringLiteral("x")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
     // Committed by an input method, which no platform's clipboard stands in the way of.
     TypeInto(Edit1(), QString());
     QInputMethodEvent commit;
-    commit.setCommitString(typed);
+    commit.setCommitString(c.typed);
     QApplication::sendEvent(&Edit1(), &commit);
     ClickMemo();
     const QString shown = TakeOneBoxText();
-    EXPECT_EQ(shown, QStringLiteral("'\u2068") + typed + QStringLiteral("\u2069'") + suffix);
+    EXPECT_EQ(shown, QStringLiteral("'\u2068") + c.echoed + QStringLiteral("\u2069'") + suffix);
     EXPECT_FALSE(shown.isRightToLeft());
     const std::vector<qreal> x = CaretPositions(shown);
     EXPECT_EQ(x.front(), *std::min_element(x.begin(), x.end())) << "the opening quote at the left";

@@ -1,5 +1,6 @@
 // Pasting into the boxes: a paste keeps its text before the first line break or NUL, as
-// single-line fields do, and what it leaves is taken over as if typed. Nothing is cut for length.
+// single-line fields do, and what it leaves is taken over as if typed. Nothing is cut for length;
+// only the message about a long text quotes less of it.
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,6 +60,12 @@ TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
       {2, '.', "25\n", "25", 25, nullptr},
       {1, '.', "0.5\n0.7", "0.5", 0.5, nullptr},
       {1, '.', QString::fromLatin1("0.5\0abc", 7), "0.5", 0.5, nullptr},
+      // Every other line end Unicode knows: VT, FF, NEL, LINE and PARAGRAPH SEPARATOR.
+      {1, '.', "0.5\v0.7", "0.5", 0.5, nullptr},
+      {1, '.', "0.5\f0.7", "0.5", 0.5, nullptr},
+      {1, '.', "0.5\u00850.7", "0.5", 0.5, nullptr},
+      {1, '.', "0.5\u20280.7", "0.5", 0.5, nullptr},
+      {2, '.', "25\u202930", "25", 25, nullptr},
       {1, '.', "0.5\t", "0.5\t", std::nullopt,
        "'\u20680.5\t\u2069' is not a valid floating point value."},
       {2, '.', "25\t\n", "25\t", std::nullopt, "'\u206825\t\u2069' is not a valid integer value."},
@@ -86,6 +93,20 @@ TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
     const DecimalSeparatorGuard written(c.separator);
     EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(rSquare, numberOfData));
   }
+}
+
+// A pasted megabyte is kept whole, and its message quotes its start and its end around an
+// ellipsis, a message of the usual size.
+TEST_F(PasteTest, TheMessageOfAPastedMegabyteIsOfTheUsualSize) {
+  if (!ClipboardAvailable()) GTEST_SKIP() << kNoClipboard;
+  const QString pasted = QStringLiteral("0.5") + QString(1 << 20, QLatin1Char('x')) + "end";
+  Paste(Edit1(), pasted);
+  EXPECT_EQ(Edit1().text(), pasted);
+  PressKey(Qt::Key_Tab);
+  EXPECT_EQ(TakeOneBoxText(),
+            QStringLiteral("'\u20680.5") + QString(47, QLatin1Char('x')) +
+                QStringLiteral("\u2026") + QString(46, QLatin1Char('x')) +
+                QStringLiteral("end\u2069' is not a valid floating point value."));
 }
 
 // The text around the cursor stays: only the pasted text is cut at its line break.
