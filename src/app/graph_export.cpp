@@ -6,13 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "app/atomic_file.h"
 #include "app/frame_race.h"
 #include "app/graph_view.h"
 #include "app/handlers.h"
@@ -109,17 +109,8 @@ std::optional<QString> SaveGraphFile(const GraphView& view, const QString& path,
   // Qt cuts such a name short and reports the write as done.
   if (path.contains(QChar(0))) return failed(QStringLiteral("the name holds a null character"));
   const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view));
-  // The file is written beside the target under another name and renamed over it at the end.
-  // Unbuffered: Qt 6.4's commit loses an error of the buffer's last write (a full disk) and
-  // renames the short file over the old one.
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-      file.write(bytes) == bytes.size() && file.commit()) {
-    return std::nullopt;
-  }
-  const QString reason = file.errorString();
-  file.cancelWriting();
-  return failed(reason);
+  if (const auto reason = WriteFileAtomically(path, bytes)) return failed(*reason);
+  return std::nullopt;
 }
 
 void SaveGraphAs(QWidget* owner, const GraphView& view, const QString& baseName) {
