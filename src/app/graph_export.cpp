@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
@@ -59,6 +60,34 @@ QString LastFolder() {
   return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
+// The name the dialog itself returned, the one it asked about replacing. A desktop's own dialog
+// (GTK, the portal, KDE), shown in place of Qt's, returns the name as typed, to which QFileDialog
+// adds the chosen type's extension only afterwards; Qt's own dialog and Windows' add it before.
+QString NameTheDialogAskedAbout(QFileDialog& dialog) {
+  if (!dialog.testAttribute(Qt::WA_DontShowOnScreen)) return dialog.selectedFiles().value(0);
+  const QString suffix = dialog.defaultSuffix();
+  dialog.setDefaultSuffix(QString());
+  const QString returned = dialog.selectedFiles().value(0);
+  dialog.setDefaultSuffix(suffix);
+  return returned;
+}
+
+// Whether the file at `path` may be replaced: it is not there, the dialog asked already, or the
+// user answers Yes to the question Qt's own dialog asks.
+bool MayReplace(QWidget* owner, QFileDialog& dialog, const QString& path) {
+  if (!QFileInfo::exists(path) || NameTheDialogAskedAbout(dialog) == path) return true;
+  WaitingBeforeHiding<QMessageBox> question(
+      QMessageBox::Warning, dialog.windowTitle(),
+      QStringLiteral("%1 already exists.\nDo you want to replace it?")
+          .arg(QFileInfo(path).fileName()),
+      QMessageBox::Yes | QMessageBox::No, owner);
+  question.setTextFormat(Qt::PlainText);
+  question.setDefaultButton(QMessageBox::No);
+  const bool replace = question.exec() == QMessageBox::Yes;
+  if (owner->isVisible()) owner->activateWindow();
+  return replace;
+}
+
 // Asks for the file; empty when the user cancels.
 QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& type) {
   WaitingBeforeHiding<QFileDialog> dialog(owner, QStringLiteral("Save graph as"));
@@ -75,12 +104,21 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
                    });
   dialog.setDirectory(LastFolder());
   dialog.selectFile(baseName + QLatin1Char('.') + QLatin1String(kFileTypes.front().suffix));
-  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  // As after a message box: the window the user came from takes the keys again.
-  if (owner->isVisible()) owner->activateWindow();
-  if (!accepted) return {};
-  type = EntryOfFilter(dialog.selectedNameFilter()).type;
-  return dialog.selectedFiles().front();
+  for (;;) {
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // As after a message box: the window the user came from takes the keys again.
+    if (owner->isVisible()) owner->activateWindow();
+    if (!accepted) return {};
+    const QFileInfo chosen(dialog.selectedFiles().front());
+    if (MayReplace(owner, dialog, chosen.filePath())) {
+      type = EntryOfFilter(dialog.selectedNameFilter()).type;
+      return chosen.filePath();
+    }
+    // No: back to the dialog, as Qt's own stays open.
+    dialog.selectNameFilter(dialog.selectedNameFilter());
+    dialog.setDirectory(chosen.absolutePath());
+    dialog.selectFile(chosen.fileName());
+  }
 }
 
 }  // namespace
