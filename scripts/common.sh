@@ -34,7 +34,7 @@ RSQ_TEST_PACKAGES=(
   git clang-format flake8 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick librsvg2-bin poppler-utils
-  at-spi2-core python3-pyatspi dbus
+  at-spi2-core python3-pyatspi dbus qt6-gtk-platformtheme
   libsm-dev strace
   locales
   lintian desktop-file-utils appstream-util

@@ -5,14 +5,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "app/atomic_file.h"
 #include "app/frame_race.h"
 #include "app/graph_view.h"
 #include "app/handlers.h"
@@ -59,6 +60,34 @@ QString LastFolder() {
   return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
+// The name the dialog itself returned, the one it asked about replacing. A desktop's own dialog
+// (GTK, the portal, KDE), shown in place of Qt's, returns the name as typed, to which QFileDialog
+// adds the chosen type's extension only afterwards; Qt's own dialog and Windows' add it before.
+QString NameTheDialogAskedAbout(QFileDialog& dialog) {
+  if (!dialog.testAttribute(Qt::WA_DontShowOnScreen)) return dialog.selectedFiles().value(0);
+  const QString suffix = dialog.defaultSuffix();
+  dialog.setDefaultSuffix(QString());
+  const QString returned = dialog.selectedFiles().value(0);
+  dialog.setDefaultSuffix(suffix);
+  return returned;
+}
+
+// Whether the file at `path` may be replaced: it is not there, the dialog asked already, or the
+// user answers Yes to the question Qt's own dialog asks.
+bool MayReplace(QWidget* owner, QFileDialog& dialog, const QString& path) {
+  if (!QFileInfo::exists(path) || NameTheDialogAskedAbout(dialog) == path) return true;
+  WaitingBeforeHiding<QMessageBox> question(
+      QMessageBox::Warning, dialog.windowTitle(),
+      QStringLiteral("%1 already exists.\nDo you want to replace it?")
+          .arg(QFileInfo(path).fileName()),
+      QMessageBox::Yes | QMessageBox::No, owner);
+  question.setTextFormat(Qt::PlainText);
+  question.setDefaultButton(QMessageBox::No);
+  const bool replace = question.exec() == QMessageBox::Yes;
+  if (owner->isVisible()) owner->activateWindow();
+  return replace;
+}
+
 // Asks for the file; empty when the user cancels.
 QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& type) {
   WaitingBeforeHiding<QFileDialog> dialog(owner, QStringLiteral("Save graph as"));
@@ -75,12 +104,21 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
                    });
   dialog.setDirectory(LastFolder());
   dialog.selectFile(baseName + QLatin1Char('.') + QLatin1String(kFileTypes.front().suffix));
-  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  // As after a message box: the window the user came from takes the keys again.
-  if (owner->isVisible()) owner->activateWindow();
-  if (!accepted) return {};
-  type = EntryOfFilter(dialog.selectedNameFilter()).type;
-  return dialog.selectedFiles().front();
+  for (;;) {
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // As after a message box: the window the user came from takes the keys again.
+    if (owner->isVisible()) owner->activateWindow();
+    if (!accepted) return {};
+    const QFileInfo chosen(dialog.selectedFiles().front());
+    if (MayReplace(owner, dialog, chosen.filePath())) {
+      type = EntryOfFilter(dialog.selectedNameFilter()).type;
+      return chosen.filePath();
+    }
+    // No: back to the dialog, as Qt's own stays open.
+    dialog.selectNameFilter(dialog.selectedNameFilter());
+    dialog.setDirectory(chosen.absolutePath());
+    dialog.selectFile(chosen.fileName());
+  }
 }
 
 }  // namespace
@@ -109,17 +147,8 @@ std::optional<QString> SaveGraphFile(const GraphView& view, const QString& path,
   // Qt cuts such a name short and reports the write as done.
   if (path.contains(QChar(0))) return failed(QStringLiteral("the name holds a null character"));
   const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view));
-  // The file is written beside the target under another name and renamed over it at the end.
-  // Unbuffered: Qt 6.4's commit loses an error of the buffer's last write (a full disk) and
-  // renames the short file over the old one.
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-      file.write(bytes) == bytes.size() && file.commit()) {
-    return std::nullopt;
-  }
-  const QString reason = file.errorString();
-  file.cancelWriting();
-  return failed(reason);
+  if (const auto reason = WriteFileAtomically(path, bytes)) return failed(*reason);
+  return std::nullopt;
 }
 
 void SaveGraphAs(QWidget* owner, const GraphView& view, const QString& baseName) {

@@ -3,12 +3,19 @@
 
 #include "app/graph_export.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -52,7 +59,21 @@ void Write(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList FilesIn(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  // System: links that point nowhere too.
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+// A symbolic link at `link` to `target`, as the system makes one; false where it cannot.
+bool MakeSymbolicLink(const QString& target, const QString& link) {
+#ifdef _WIN32
+  return CreateSymbolicLinkW(
+             reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16()),
+             reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+#else
+  return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
 }
 
 class GraphExportTest : public WindowTest {
@@ -216,7 +237,7 @@ TEST_F(GraphExportTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks) {
     SaveAs(dialog, target);
   }));
   EXPECT_TRUE(askedAgain);
-  TakeBoxes();
+  EXPECT_TRUE(TakeBoxes().empty()) << "asked again after the dialog's question";
   EXPECT_TRUE(Contents(target).startsWith("\x89PNG"));
   EXPECT_EQ(FilesIn(folder_.path()), QStringList({"belt.png"}));
 }
@@ -267,6 +288,51 @@ TEST_F(GraphExportTest, AFailedSaveSaysWhyAndLeavesNothingBehind) {
   EXPECT_TRUE(Contents(letters).startsWith("<?xml"));
 }
 
+// A name as long as the system allows is saved, and replaced, as a short one is.
+TEST_F(GraphExportTest, SavingAgainReplacesTheFileWhateverTheNameLength) {
+  Calculate("0.9", "10");
+  for (const QString& name :
+       {QStringLiteral("belt.png"), QString(246, QLatin1Char('x')) + QStringLiteral(".png")}) {
+    const QString path = folder_.filePath(name);
+    for (const char* earlier : {"none", "the earlier graph"}) {
+      if (QByteArray(earlier) != "none") Write(path, earlier);
+      EXPECT_EQ(SaveGraphFile(Image1(), path, GraphFileType::Png), std::nullopt)
+          << name.size() << " characters over " << earlier;
+      EXPECT_TRUE(Contents(path).startsWith("\x89PNG"));
+      EXPECT_EQ(FilesIn(folder_.path()), QStringList({name}));
+    }
+    QFile::remove(path);
+  }
+}
+
+// A link at the name (one planted in a shared folder) is not followed: the save is refused, the
+// link stays and nothing is written where it points.
+TEST_F(GraphExportTest, ALinkAtTheNameIsRefusedNotFollowed) {
+  Calculate("0.9", "10");
+  const QString link = folder_.filePath(QStringLiteral("belt.png"));
+  struct Case {
+    const char* pointsTo;
+    const char* holding;  // nullptr: nothing there
+  };
+  for (const Case& c : {Case{"elsewhere.png", nullptr}, Case{"theirs.png", "their file"}}) {
+    const QString pointed = folder_.filePath(QString::fromLatin1(c.pointsTo));
+    if (c.holding != nullptr) Write(pointed, c.holding);
+    if (!MakeSymbolicLink(pointed, link)) GTEST_SKIP() << "the system makes no links here";
+    const auto failure = SaveGraphFile(Image1(), link, GraphFileType::Png);
+    ASSERT_TRUE(failure.has_value()) << c.pointsTo;
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Cannot save the graph as ") +
+                                    QDir::toNativeSeparators(link) + QStringLiteral(": ")))
+        << failure->toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(pointed).absoluteFilePath());
+    EXPECT_EQ(Contents(pointed), c.holding != nullptr ? QByteArray(c.holding) : QByteArray());
+    EXPECT_EQ(FilesIn(folder_.path()),
+              c.holding != nullptr ? QStringList({"belt.png", QString::fromLatin1(c.pointsTo)})
+                                   : QStringList({"belt.png"}));
+    QFile::remove(link);
+    QFile::remove(pointed);
+  }
+}
+
 // Run by app.graph_save_disks inside a mount namespace of its own: RSQ_FULL_DISK is a tmpfs of
 // 64 KiB, RSQ_READ_ONLY_FOLDER a read-only one.
 TEST_F(GraphExportTest, AFullDiskOrAReadOnlyFolderKeepTheFileAsItWas) {
@@ -276,28 +342,47 @@ TEST_F(GraphExportTest, AFullDiskOrAReadOnlyFolderKeepTheFileAsItWas) {
   Calculate("0.9", "10");
   const QString kept = fullDisk + QStringLiteral("/belt.png");
   Write(kept, "the earlier graph");
-  // The rest of the disk filled up.
+  // The rest of the disk filled up: to the last block, then but for room for a part of the file,
+  // where the write falls short.
   QFile filler(fullDisk + QStringLiteral("/filler"));
   ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
   const QByteArray block(4096, 'x');
   while (filler.write(block) == block.size()) {
   }
-  filler.close();
-  const struct {
-    QString path;
-    const char* reason;
-  } cases[] = {{kept, "No space left on device"},
-               {readOnly + QStringLiteral("/belt.png"), "Read-only file system"}};
-  for (const auto& c : cases) {
-    const auto failure = SaveGraphFile(Image1(), c.path, GraphFileType::Png);
-    ASSERT_TRUE(failure.has_value()) << c.path.toStdString();
-    EXPECT_TRUE(failure->contains(c.path)) << failure->toStdString();
-    EXPECT_TRUE(failure->contains(QLatin1String(c.reason), Qt::CaseInsensitive))
-        << failure->toStdString();
+  const qint64 full = filler.size();
+  for (const qint64 room : {qint64{0}, qint64{8192}}) {
+    ASSERT_TRUE(filler.resize(full - room));
+    const auto failure = SaveGraphFile(Image1(), kept, GraphFileType::Png);
+    ASSERT_TRUE(failure.has_value()) << room << " bytes free";
+    EXPECT_TRUE(failure->contains(kept)) << failure->toStdString();
+    EXPECT_TRUE(failure->contains(QLatin1String("No space left on device"), Qt::CaseInsensitive))
+        << room << " bytes free: " << failure->toStdString();
+    EXPECT_EQ(Contents(kept), "the earlier graph");
+    EXPECT_EQ(FilesIn(fullDisk), QStringList({"belt.png", "filler"}));
   }
-  EXPECT_EQ(Contents(kept), "the earlier graph");
-  EXPECT_EQ(FilesIn(fullDisk), QStringList({"belt.png", "filler"}));
+  filler.close();
+  const QString inReadOnly = readOnly + QStringLiteral("/belt.png");
+  const auto failure = SaveGraphFile(Image1(), inReadOnly, GraphFileType::Png);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(failure->contains(inReadOnly)) << failure->toStdString();
+  EXPECT_TRUE(failure->contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
+      << failure->toStdString();
   EXPECT_TRUE(FilesIn(readOnly).isEmpty());
+}
+
+// Run by app.graph_save_fsync with every flush to the disk failing (fsync_failure.c).
+TEST_F(GraphExportTest, AFailedFlushToTheDiskKeepsTheFileAsItWas) {
+  if (qEnvironmentVariable("RSQ_FAIL_FSYNC") != QLatin1String("EIO")) {
+    GTEST_SKIP() << "run by app.graph_save_fsync";
+  }
+  Calculate("0.9", "10");
+  const QString kept = folder_.filePath(QStringLiteral("belt.png"));
+  Write(kept, "the earlier graph");
+  const auto failure = SaveGraphFile(Image1(), kept, GraphFileType::Png);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(failure->endsWith(QStringLiteral(": Input/output error"))) << failure->toStdString();
+  EXPECT_EQ(Contents(kept), "the earlier graph");
+  EXPECT_EQ(FilesIn(folder_.path()), QStringList({"belt.png"}));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ clipboard read back with the desktop's tools, the graph on screen from a screens
   with real text, the PNG drawn at twice the picture's size; the next dialog, also after a
   restart, opens in that folder;
 - replacing a file is asked by the dialog: No and Cancel leave it as it was and write nothing,
-  Yes replaces it;
+  Yes replaces it; through GTK's own dialog (Qt's GTK platform theme) a name typed without its
+  extension is asked about by the program, a name the dialog asked about is not asked again;
 - a folder that cannot be written brings up the error box, and leaves no file;
 - Ctrl+Shift+C puts the picture on the clipboard at the screen's pixels, with the SVG beside it.
 
@@ -19,6 +20,7 @@ graph-menu.png.
     /usr/bin/python3 graph_export_check.py path/to/R-square [unittest options]
 """
 
+import glob
 import os
 import re
 import subprocess
@@ -46,11 +48,15 @@ class Program:
     """One run of the calculator with a home and a settings folder of its own, which a later run
     may share; `wrapper` goes before its command."""
 
-    def __init__(self, test, home, wrapper=()):
+    def __init__(self, test, home, wrapper=(), theme=None):
         environment = {name: value for name, value in test.desktop.environment.items()
                        if name not in _DESKTOP_CHOICES and not name.startswith("QT_")}
         environment.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if theme:
+            # The desktop's own dialogs in place of Qt's; GTK stays off the accessibility bus,
+            # where it would register a second program of the same process.
+            environment.update(QT_QPA_PLATFORMTHEME=theme, NO_AT_BRIDGE="1")
         self.process = subprocess.Popen(list(wrapper) + [EXECUTABLE], env=environment)
         test.addCleanup(self.stop)
         self.app = test.application_of(self.process)
@@ -115,6 +121,13 @@ def shown_alert(app):
         if node is not None and role_name(node) == "alert" and has_state(node, "STATE_SHOWING"):
             return node
     return None
+
+
+def is_dialog_window(found):
+    """Whether the X window says it is a dialog (not a menu or a list that pops up)."""
+    kind = subprocess.run(["xprop", "-id", str(found), "_NET_WM_WINDOW_TYPE"],
+                          capture_output=True, text=True).stdout
+    return "_NET_WM_WINDOW_TYPE_DIALOG" in kind
 
 
 def folder_files(folder):
@@ -374,6 +387,73 @@ class GraphExportTest(DesktopTestCase):
         self.back_in_the_window(program)
         self.check_svg(existing)
         self.assertEqual(folder_files(self.folder), ["belt.svg"], "the folder's files")
+
+    @unittest.skipUnless(glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so"),
+                         "needs Qt's GTK platform theme (qt6-gtk-platformtheme)")
+    def test_replacing_through_gtks_own_dialog_is_asked(self):
+        """GTK's dialog asks about the name as typed; the type's extension comes after it has
+        returned, and so the question about that file from the program. No goes back to the
+        dialog; a name the dialog asked about is not asked again."""
+        folder = os.path.join(self.scratch, "gtk")
+        os.makedirs(folder)
+        settings = os.path.join(self.home, "config", "R-square calculator")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "R-square.conf"), "w") as conf:
+            conf.write("[graph]\nlastFolder=%s\n" % folder)
+        existing = os.path.join(folder, "belt.png")
+        with open(existing, "w") as kept:
+            kept.write("the user's own")
+        program = Program(self, self.home, theme="gtk3")
+        self.calculated(program)
+
+        press("ctrl+s")
+        self.gtk_save_dialog("R-square 0.9, 10 data.png")
+        type_over("belt")
+        press("Return")
+        question = self.wait_for(lambda: shown_alert(program.app), "the question to replace")
+        with self.subTest("the program asks about the name with its extension"):
+            self.assertEqual(labels_of(question),
+                             ["belt.png already exists.\nDo you want to replace it?"])
+        self.click(find(question, role="push button", name="No"))
+        self.gtk_save_dialog("belt.png")
+        press("Escape")
+        self.wait_for(lambda: not shown_windows(DIALOG_TITLE), "GTK's dialog closed")
+        self.back_in_the_window(program)
+        with self.subTest("No and then Cancel leave the file as it was"):
+            with open(existing) as kept:
+                self.assertEqual(kept.read(), "the user's own")
+
+        # GTK asks about the whole name itself, answered with its Replace button's key.
+        press("ctrl+s")
+        dialog = self.gtk_save_dialog("R-square 0.9, 10 data.png")
+        type_over("belt.png")
+        press("Return")
+        gtk_question = self.wait_for(
+            lambda: [found for found in shown_windows(".*")
+                     if found != dialog and is_dialog_window(found)], "GTK's question")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(gtk_question)], check=True)
+        press("alt+r")
+        self.wait_for(lambda: png_size(existing), "the file replaced without a second question")
+        self.wait_for(lambda: not shown_windows(DIALOG_TITLE), "GTK's dialog closed")
+        self.back_in_the_window(program)
+        self.assertEqual(folder_files(folder), ["belt.png"], "the folder's files")
+
+    def gtk_save_dialog(self, offered):
+        """GTK's save dialog, once its name box gives back the name offered."""
+        dialog = self.wait_for(lambda: shown_windows(DIALOG_TITLE), "GTK's save dialog")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(dialog)], check=True)
+        # GTK tells nothing outside when its name box takes keys: Ctrl+A, Ctrl+C, which change
+        # nothing, are sent until the box's text comes back.
+
+        def name_box_text():
+            subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="", text=True,
+                           check=True)
+            press("ctrl+a")
+            press("ctrl+c")
+            return clipboard("UTF8_STRING") == offered.encode()
+
+        self.wait_for(name_box_text, "%r in GTK's name box" % offered)
+        return dialog
 
     def test_a_folder_that_cannot_be_written(self):
         os.chmod(self.folder, 0o555)
