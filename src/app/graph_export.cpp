@@ -88,7 +88,7 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
 void CopyGraph(const GraphView& view) {
   auto data = std::make_unique<QMimeData>();
   data->setImageData(view.Picture());
-  data->setData(platform::SvgClipboardFormat(), image::SvgFile(view.Shown()));
+  data->setData(platform::SvgClipboardFormat(), image::SvgFile(view.Shown(), view.Description()));
   QApplication::clipboard()->setMimeData(data.release());
 }
 
@@ -108,7 +108,7 @@ std::optional<QString> SaveGraphFile(const GraphView& view, const QString& path,
   };
   // Qt cuts such a name short and reports the write as done.
   if (path.contains(QChar(0))) return failed(QStringLiteral("the name holds a null character"));
-  const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view));
+  const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view), view.Description());
   // The file is written beside the target under another name and renamed over it at the end.
   // Unbuffered: Qt 6.4's commit loses an error of the buffer's last write (a full disk) and
   // renames the short file over the old one.
