@@ -24,6 +24,7 @@
 #include "app/platform.h"
 #include "app/results_grid.h"
 #include "app/window_common.h"
+#include "graph/graph_description.h"
 #include "graph/graphs.h"
 #include "qt_text.h"
 #include "runtime/decimal_separator.h"
@@ -213,8 +214,7 @@ void TForm1::ResetResults() {
 
 void TForm1::DrawEmptyGraph() {
   beltShown_ = false;
-  Image1->setAccessibleDescription(
-      QStringLiteral("Empty: the confidence belt is shown after a calculation."));
+  Image1->Describe(graph::EmptyGraphDescription());
   Image1->Draw([](graph::Canvas& canvas) { graph::DrawEmptyGraph(canvas); });
 }
 
@@ -224,20 +224,8 @@ void TForm1::DrawBeltGraph() {
     graph::DrawBeltGraph(canvas, belt_,
                          [this](int row) { return Grid1->Cell(0, row).toStdString(); });
   });
-  Image1->setAccessibleDescription(BeltInWords());
-}
-
-// What the graph shows, for a screen reader: the limits as the grid shows them.
-QString TForm1::BeltInWords() const {
-  QString words = QStringLiteral("Confidence belt of R-square %1 from %2 data.")
-                      .arg(QString::number(belt_.RSquareValue, 'g', 15))
-                      .arg(belt_.NumberOfData);
-  for (const ConfidenceLevel& level : ConfidenceLevels) {
-    words += QStringLiteral(" %1 percent: lower limit %2, upper limit %3.")
-                 .arg(Grid1->Cell(0, level.number), Grid1->Cell(1, level.number).trimmed(),
-                      Grid1->Cell(2, level.number).trimmed());
-  }
-  return words;
+  Image1->Describe(graph::BeltGraphDescription(
+      belt_, [this](int column, int row) { return Grid1->Cell(column, row).toStdString(); }));
 }
 
 void TForm1::WriteGridHeadingsAndLabels() {

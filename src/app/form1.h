@@ -73,7 +73,6 @@ class TForm1 : public QWidget {
   void DrawEmptyGraph();
   void ResetResults();
   void DrawBeltGraph();
-  QString BeltInWords() const;
 
   void WriteGridHeadingsAndLabels();
   void WriteGridPlaceholders();

@@ -126,7 +126,7 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
 void CopyGraph(const GraphView& view) {
   auto data = std::make_unique<QMimeData>();
   data->setImageData(view.Picture());
-  data->setData(platform::SvgClipboardFormat(), image::SvgFile(view.Shown()));
+  data->setData(platform::SvgClipboardFormat(), image::SvgFile(view.Shown(), view.Description()));
   QApplication::clipboard()->setMimeData(data.release());
 }
 
@@ -146,7 +146,7 @@ std::optional<QString> SaveGraphFile(const GraphView& view, const QString& path,
   };
   // Qt cuts such a name short and reports the write as done.
   if (path.contains(QChar(0))) return failed(QStringLiteral("the name holds a null character"));
-  const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view));
+  const QByteArray bytes = image::GraphFile(type, view.Shown(), PngRatio(view), view.Description());
   if (const auto reason = WriteFileAtomically(path, bytes)) return failed(*reason);
   return std::nullopt;
 }

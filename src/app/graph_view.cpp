@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "qt_text.h"
+
 namespace rsq::app {
 
 GraphView::GraphView(QWidget* parent) : QWidget(parent) {
@@ -17,6 +19,11 @@ void GraphView::Draw(const std::function<void(graph::Canvas&)>& drawing) {
     throw;
   }
   update();
+}
+
+void GraphView::Describe(const graph::GraphDescription& description) {
+  description_ = description;
+  setAccessibleDescription(ToQString(description_.Text()));
 }
 
 const QImage& GraphView::Picture() const { return canvas_.Image(); }

@@ -3,12 +3,14 @@
 // The graph image: a 385 x 353 picture with a drawing surface, held at the screen's resolution
 // and drawn again when the window moves to a screen of another scale. What is drawn is shown
 // without further calls, also when a drawing fails half-way. The picture is shown as it is whether
-// the control is enabled or not, and it never takes the focus.
+// the control is enabled or not, and it never takes the focus. Its description in words is its
+// text alternative, and goes into the graph's files with it.
 
 #include <QWidget>
 #include <functional>
 
 #include "graph/canvas.h"
+#include "graph/graph_description.h"
 #include "graph/recorded_drawing.h"
 #include "image/graph_files.h"
 #include "image/image_canvas.h"
@@ -24,6 +26,9 @@ class GraphView : public QWidget {
   // Runs a drawing on the picture and shows the result; an exception of the drawing passes on
   // after what was drawn is shown.
   void Draw(const std::function<void(graph::Canvas&)>& drawing);
+  // What the picture shows in words, for a screen reader and the graph's files.
+  void Describe(const graph::GraphDescription& description);
+  const graph::GraphDescription& Description() const { return description_; }
 
   // In the screen's device pixels.
   const QImage& Picture() const;
@@ -36,6 +41,7 @@ class GraphView : public QWidget {
  private:
   image::ImageCanvas canvas_;
   graph::RecordingCanvas recorder_{canvas_};
+  graph::GraphDescription description_;
 };
 
 }  // namespace rsq::app

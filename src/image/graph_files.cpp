@@ -1,26 +1,18 @@
 #include "image/graph_files.h"
 
 #include <QBuffer>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <cmath>
 
 #include "image/image_canvas.h"
-#include "image/painter_canvas.h"
+#include "image/pdf_canvas.h"
 #include "image/svg_canvas.h"
 
 namespace rsq::image {
-
-using graph::kImageHeight;
-using graph::kImageWidth;
 
 namespace {
 
 constexpr int kPixelsPerInch = 96;
 constexpr double kInchesPerMetre = 1 / 0.0254;
-const char kTitle[] = "Confidence belt of Rsquare";
-const char kCreator[] = "R-square calculator";
 
 }  // namespace
 
@@ -42,40 +34,27 @@ QByteArray PngFile(const Drawing& drawing, double ratio) {
   return bytes;
 }
 
-QByteArray SvgFile(const Drawing& drawing) {
-  SvgCanvas canvas(kTitle);
+QByteArray SvgFile(const Drawing& drawing, const graph::GraphDescription& description) {
+  SvgCanvas canvas;
   drawing(canvas);
-  return QByteArray::fromStdString(canvas.Document());
+  return QByteArray::fromStdString(canvas.Document(description));
 }
 
-QByteArray PdfFile(const Drawing& drawing) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter pdf(&buffer);
-    constexpr double kPointsPerPixel = 72.0 / kPixelsPerInch;
-    pdf.setPageSize(QPageSize(QSizeF(kImageWidth * kPointsPerPixel, kImageHeight * kPointsPerPixel),
-                              QPageSize::Point, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF());
-    pdf.setResolution(kPixelsPerInch);
-    pdf.setTitle(QString::fromLatin1(kTitle));
-    pdf.setCreator(QString::fromLatin1(kCreator));
-    QPainter painter(&pdf);
-    PainterCanvas canvas(painter);
-    drawing(canvas);
-  }
-  return bytes;
+QByteArray PdfFile(const Drawing& drawing, const graph::GraphDescription& description) {
+  PdfCanvas canvas;
+  drawing(canvas);
+  return canvas.Document(description.Text());
 }
 
-QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio) {
+QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio,
+                     const graph::GraphDescription& description) {
   switch (type) {
     case GraphFileType::Png:
       return PngFile(drawing, pngRatio);
     case GraphFileType::Svg:
-      return SvgFile(drawing);
+      return SvgFile(drawing, description);
     case GraphFileType::Pdf:
-      return PdfFile(drawing);
+      return PdfFile(drawing, description);
   }
   return {};
 }

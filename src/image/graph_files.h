@@ -1,13 +1,15 @@
 #pragma once
 
 // The graph as a file: a PNG drawn at a larger size, or SVG and PDF drawn as shapes and real text,
-// each from a drawing on a canvas that starts white.
+// each from a drawing on a canvas that starts white. The SVG and the PDF carry the graph's
+// description, which the window gives the graph as its text alternative, as their title.
 
 #include <QByteArray>
 #include <QImage>
 #include <functional>
 
 #include "graph/canvas.h"
+#include "graph/graph_description.h"
 
 namespace rsq::image {
 
@@ -20,11 +22,13 @@ QImage PictureAt(const Drawing& drawing, double ratio);
 
 // A PNG of the picture at `ratio`, whose resolution makes it 385 x 353 pixels of 1/96 inch.
 QByteArray PngFile(const Drawing& drawing, double ratio);
-// 385 x 353 user units, one a picture pixel.
-QByteArray SvgFile(const Drawing& drawing);
-// One page the size of the picture at 96 pixels per inch.
-QByteArray PdfFile(const Drawing& drawing);
+// 385 x 353 user units, one a picture pixel; the description's title and details as its <title>
+// and <desc>.
+QByteArray SvgFile(const Drawing& drawing, const graph::GraphDescription& description);
+// One page the size of the picture at 96 pixels per inch; the whole description as its title.
+QByteArray PdfFile(const Drawing& drawing, const graph::GraphDescription& description);
 
-QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio);
+QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio,
+                     const graph::GraphDescription& description);
 
 }  // namespace rsq::image

@@ -56,17 +56,18 @@ std::string Escaped(std::string_view text) {
 
 }  // namespace
 
-SvgCanvas::SvgCanvas(std::string_view title) : title_(Escaped(title)) {
-  Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255});
-}
+SvgCanvas::SvgCanvas() { Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255}); }
 
-std::string SvgCanvas::Document() const {
+std::string SvgCanvas::Document(const graph::GraphDescription& description) const {
   const std::string width = Number(kImageWidth);
   const std::string height = Number(kImageHeight);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
          width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n" +
-         "<title>" + title_ + "</title>\n" + body_ + "</svg>\n";
+         "<title>" + Escaped(description.title) + "</title>\n" +
+         (description.details.empty() ? ""
+                                      : "<desc>" + Escaped(description.details) + "</desc>\n") +
+         body_ + "</svg>\n";
 }
 
 void SvgCanvas::Rectangle(double left, double top, double width, double height, graph::Rgb color) {

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <functional>
 
 #include "app/graph_view.h"
@@ -208,6 +209,35 @@ TEST_F(GraphExportTest, SaveWritesTheTypeTheNameOrTheFilterAsks) {
   }));
   EXPECT_EQ(directory, QDir(folder_.path()).absolutePath());
   EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// An SVG's <title> and <desc> together, as a screen reader reads them.
+QString TitleAndDesc(const QByteArray& svg) {
+  QXmlStreamReader reader(svg);
+  QStringList words;
+  while (reader.readNextStartElement()) {
+    if (reader.name() == QLatin1String("svg")) continue;
+    const bool said =
+        reader.name() == QLatin1String("title") || reader.name() == QLatin1String("desc");
+    const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (said) words << text;
+  }
+  return words.join(QLatin1Char(' '));
+}
+
+// What the window tells a screen reader about the graph goes with the graph into its files.
+TEST_F(GraphExportTest, TheSavedDrawingSaysWhatTheWindowSaysOfTheGraph) {
+  for (const bool calculated : {false, true}) {
+    if (calculated) Calculate("0.9", "10");
+    const QString shown = Image1().accessibleDescription();
+    EXPECT_TRUE(shown.startsWith(calculated ? "Confidence belt of R-square 0.9 from 10 data. 50 "
+                                              "percent: lower limit 0"
+                                            : "Empty: "))
+        << shown.toStdString();
+    const QString path = folder_.filePath(QStringLiteral("belt.svg"));
+    ASSERT_EQ(SaveGraphFile(Image1(), path, GraphFileType::Svg), std::nullopt);
+    EXPECT_EQ(TitleAndDesc(Contents(path)), shown);
+  }
 }
 
 TEST_F(GraphExportTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks) {

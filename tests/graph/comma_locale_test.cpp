@@ -1,6 +1,6 @@
-// The texts the user reads (the grid's limits, the graph's y labels) are the same whatever the
-// C library's locale is: with the program's separator a comma, under the C locale and under a
-// decimal-comma locale (LC_ALL de_DE, as Qt sets it from the environment at start).
+// The texts the user reads (the grid's limits, the graph's y labels) and the graph's files are the
+// same whatever the C library's locale is: with the program's separator a comma, under the C locale
+// and under a decimal-comma locale (LC_ALL de_DE, as Qt sets it from the environment at start).
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -12,9 +12,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "graph/graph_description.h"
 #include "graph/graphs.h"
+#include "image/graph_files.h"
 #include "runtime/decimal_separator.h"
 #include "stats/belt.h"
 #include "stats/confidence_levels.h"
@@ -98,6 +101,29 @@ TEST(CommaLocale, TextsAreTheSameAsUnderTheCLocale) {
   EXPECT_EQ(differing, 0u);
   // The table reaches the labels' ties that a decimal-comma printf would garble.
   EXPECT_NE(std::find(inC.begin(), inC.end(), "0,72"), inC.end());
+}
+
+// The graph's files, whose numbers other programs read, are the same byte for byte.
+TEST(CommaLocale, GraphFilesAreTheSameAsUnderTheCLocale) {
+  const auto files = [] {
+    const image::Drawing belt = [](Canvas& canvas) {
+      DecimalSeparatorGuard comma(',');
+      DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+    };
+    const GraphDescription description{"Belt of 0,9.", "Limits 0,839."};
+    return std::pair{image::SvgFile(belt, description), image::PdfFile(belt, description)};
+  };
+  std::pair<QByteArray, QByteArray> inC;
+  {
+    CLibraryLocale c({"C"});
+    inC = files();
+  }
+  CLibraryLocale german({"de_DE.UTF-8", "de-DE", "German_Germany.1252"});
+  ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << RSQ_TEST_LOCPATH;
+  const auto inGerman = files();
+  EXPECT_EQ(inGerman.first, inC.first) << "SVG";
+  EXPECT_EQ(inGerman.second, inC.second) << "PDF";
+  EXPECT_TRUE(inGerman.second.contains("/MediaBox [0 0 288.75 264.75]"));
 }
 
 }  // namespace

@@ -13,15 +13,18 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "graph/graph_colors.h"
+#include "graph/graph_description.h"
 #include "graph/graphs.h"
 #include "graph/recorded_drawing.h"
 #include "picture_test.h"
@@ -34,6 +37,9 @@ namespace {
 
 using image::Drawing;
 using testing::PixelAt;
+
+// The words the files carry beside the drawing, where a test looks only at the drawing.
+const GraphDescription kDescription{"A graph.", "Its details."};
 
 // Writes down the texts a drawing writes and their boxes, measured as the picture measures them;
 // draws nothing.
@@ -151,17 +157,120 @@ TEST(GraphFiles, VectorFilesTakeAnyCoordinates) {
     canvas.WriteText(kLow, kHigh, "0.99");
     canvas.LineTo(kLow, kLow);
   };
-  const std::string svg = image::SvgFile(extremes).toStdString();
+  const std::string svg = image::SvgFile(extremes, kDescription).toStdString();
   EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
-  EXPECT_TRUE(image::PdfFile(extremes).startsWith("%PDF"));
+  EXPECT_TRUE(image::PdfFile(extremes, kDescription).startsWith("%PDF"));
   EXPECT_FALSE(image::PngFile(extremes, 2).isEmpty());
+}
+
+// The bytes of a PDF literal string's body, its escapes undone.
+std::string Unescaped(QStringView body) {
+  std::string bytes;
+  for (qsizetype at = 0; at < body.size(); ++at) {
+    const QChar c = body[at];
+    if (c != QLatin1Char('\\') || at + 1 == body.size()) {
+      bytes += static_cast<char>(c.unicode());
+      continue;
+    }
+    const QChar next = body[++at];
+    qsizetype digits = 0;  // of an octal code, up to three
+    while (digits < 3 && at + digits < body.size() && body[at + digits] >= QLatin1Char('0') &&
+           body[at + digits] <= QLatin1Char('7')) {
+      ++digits;
+    }
+    if (digits > 0) {
+      bytes += static_cast<char>(body.mid(at, digits).toInt(nullptr, 8));
+      at += digits - 1;
+    } else {
+      const auto escape = QStringLiteral("nrtbf").indexOf(next);
+      bytes += escape >= 0 ? "\n\r\t\b\f"[escape] : static_cast<char>(next.unicode());
+    }
+  }
+  return bytes;
+}
+
+// What the page's text-showing operators show, in order: the bytes of each string that Tj, ' or
+// " shows, and "[...]" for each array of strings and spacings TJ shows.
+std::vector<std::string> PdfShownStrings(const QByteArray& pdf) {
+  static const QRegularExpression streamStart(QStringLiteral("<<((?:(?!>>).)*)>>\\s*stream\\r?\\n"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression shown(QStringLiteral(
+      "(\\((?:\\\\.|[^\\\\)])*\\)|<[0-9A-Fa-f\\s]*>|\\[[^\\]]*\\])\\s*(Tj|TJ|'|\")"));
+  std::vector<std::string> strings;
+  const QString text = QString::fromLatin1(pdf);
+  for (const auto& stream : streamStart.globalMatch(text)) {
+    if (stream.captured(1).contains(QLatin1String("/Length1"))) continue;  // a font file
+    const qsizetype start = stream.capturedEnd();
+    const QByteArray data = pdf.mid(start, pdf.indexOf("endstream", start) - start);
+    // qUncompress wants the size first; a larger one will do.
+    const QByteArray content = qUncompress(QByteArray::fromHex("01000000") + data);
+    for (const auto& match : shown.globalMatch(QString::fromLatin1(content))) {
+      const QString operand = match.captured(1);
+      if (operand.startsWith(QLatin1Char('('))) {
+        strings.push_back(Unescaped(QStringView(operand).mid(1, operand.size() - 2)));
+      } else if (operand.startsWith(QLatin1Char('<'))) {
+        strings.push_back(
+            QByteArray::fromHex(operand.mid(1, operand.size() - 2).toLatin1()).toStdString());
+      } else {
+        strings.emplace_back("[...]");
+      }
+    }
+  }
+  return strings;
+}
+
+// A program that takes the page apart into text frames (LibreOffice's import) sees each text
+// whole only when the page shows it as one string: not glyph by glyph, nor broken by spacings.
+TEST(GraphFiles, PdfShowsEachTextAsOneString) {
+  for (const bool belt : {false, true}) {
+    SCOPED_TRACE(belt ? "belt" : "empty graph");
+    const ShownGraph graph(belt);
+    EXPECT_EQ(PdfShownStrings(image::PdfFile(graph.Shown(), kDescription)), graph.Texts());
+  }
+}
+
+// The texts as one string each however they are written: escapes, and letters beyond ASCII.
+TEST(GraphFiles, PdfStringsHoldAnyText) {
+  const std::vector<std::string> texts = {
+      "(a) \\ b)", "\xc3\xa4 \xc2\xb2 \xe2\x80\x93 \xe2\x82\xac", "\xcf\x81"};
+  const Drawing drawing = [&texts](Canvas& canvas) {
+    for (const std::string& text : texts) canvas.WriteText(10, 10, text);
+  };
+  // In WinAnsiEncoding; a character it lacks is shown as '?'.
+  const std::vector<std::string> expected = {"(a) \\ b)", "\xe4 \xb2 \x96 \x80", "?"};
+  EXPECT_EQ(PdfShownStrings(image::PdfFile(drawing, kDescription)), expected);
+}
+
+// A screen reader reads an SVG's <title> and <desc>, the window's text alternative of the graph.
+TEST(GraphFiles, SvgIsTitledAndDescribedAsTheWindowDescribesTheGraph) {
+  const ShownGraph graph(true);
+  struct Case {
+    GraphDescription description;
+    bool hasDesc;
+  };
+  for (const Case& c : {Case{{"Belt <of> R-square \"0.9\" & 10 data.", "Limits 'a' > b."}, true},
+                        Case{{"K\xc3\xb6rper \xcf\x81\xc2\xb2.", ""}, false}}) {
+    SCOPED_TRACE(c.description.title);
+    QXmlStreamReader svg(image::SvgFile(graph.Shown(), c.description));
+    std::map<QString, QString> words;
+    while (svg.readNextStartElement()) {
+      if (svg.name() == QLatin1String("svg")) continue;
+      const QString name = svg.name().toString();
+      words[name] = svg.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_EQ(words[QStringLiteral("title")].toStdString(), c.description.title);
+    EXPECT_EQ(words.count(QStringLiteral("desc")), c.hasDesc ? 1u : 0u);
+    EXPECT_EQ(words[QStringLiteral("desc")].toStdString(), c.description.details);
+  }
 }
 
 // The readers of the vector files are the machine's librsvg and poppler tools, not there for a
 // cross-built test program.
 #ifdef RSQ_RSVG_CONVERT
 
-// Runs a tool of the machine on `input` saved as a file; gives the file it writes.
+// Runs a tool of the machine on `input` saved as a file; gives the file it writes, or what it
+// prints where it writes none.
 QByteArray RunTool(const QString& program, const QStringList& arguments, const QByteArray& input,
                    const QString& inputName, const QString& outputName) {
   QTemporaryDir dir;
@@ -180,6 +289,7 @@ QByteArray RunTool(const QString& program, const QStringList& arguments, const Q
     ADD_FAILURE() << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
     return {};
   }
+  if (outputName.isEmpty()) return tool.readAllStandardOutput();
   QFile output(out);
   return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
 }
@@ -292,11 +402,9 @@ QImage SvgRendered(const QByteArray& svg) {
                          svg, QStringLiteral("graph.svg"), QStringLiteral("graph.png")));
 }
 
-// At 96 dots per inch; the page's size in whole points leaves a third of a pixel more.
-QImage PdfRendered(const QByteArray& pdf) {
-  const QStringList arguments = {QStringLiteral("-r"),          QStringLiteral("96"),
-                                 QStringLiteral("-W"),          QStringLiteral("385"),
-                                 QStringLiteral("-H"),          QStringLiteral("353"),
+// The whole page, at 96 dots per inch unless told.
+QImage PdfRendered(const QByteArray& pdf, int dotsPerInch = 96) {
+  const QStringList arguments = {QStringLiteral("-r"),          QString::number(dotsPerInch),
                                  QStringLiteral("-singlefile"), QStringLiteral("-png"),
                                  QStringLiteral("{in}"),        QStringLiteral("{dir}/graph")};
   return Decoded(RunTool(QStringLiteral(RSQ_PDFTOPPM), arguments, pdf, QStringLiteral("graph.pdf"),
@@ -347,8 +455,8 @@ TEST(GraphFiles, VectorFilesLookLikeThePicture) {
     SCOPED_TRACE(belt ? "belt" : "empty graph");
     const ShownGraph graph(belt);
     const QImage picture = image::PictureAt(graph.Shown(), 1.0);
-    const QImage svg = SvgRendered(image::SvgFile(graph.Shown()));
-    const QImage pdf = PdfRendered(image::PdfFile(graph.Shown()));
+    const QImage svg = SvgRendered(image::SvgFile(graph.Shown(), kDescription));
+    const QImage pdf = PdfRendered(image::PdfFile(graph.Shown(), kDescription));
     ASSERT_EQ(svg.size(), picture.size());
     ASSERT_EQ(pdf.size(), picture.size());
     testing::SavePicture(svg, belt ? "svg-belt" : "svg-empty");
@@ -404,7 +512,7 @@ TEST(GraphFiles, ComparisonFindsAFaultyDrawing) {
       Sabotage sabotage(canvas, fault);
       graph.Shown()(sabotage);
     };
-    const QImage rendering = SvgRendered(image::SvgFile(faulty));
+    const QImage rendering = SvgRendered(image::SvgFile(faulty, kDescription));
     ASSERT_EQ(rendering.size(), picture.size()) << faults[fault];
     const Difference difference = Compare(rendering, picture, graph.Shown());
     std::printf("%s: %d outside texts, %d in text boxes\n", faults[fault], difference.outsideTexts,
@@ -425,8 +533,38 @@ TEST(GraphFiles, VectorFilesHoldTheGraphsTexts) {
     // The worked example's top y label, as the user reads it.
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::string("0") + separator + "99"),
               drawn.end());
-    EXPECT_EQ(SvgTexts(image::SvgFile(graph.Shown())), drawn);
-    EXPECT_EQ(PdfWords(image::PdfFile(graph.Shown())), SortedWords(drawn));
+    EXPECT_EQ(SvgTexts(image::SvgFile(graph.Shown(), kDescription)), drawn);
+    EXPECT_EQ(PdfWords(image::PdfFile(graph.Shown(), kDescription)), SortedWords(drawn));
+  }
+}
+
+// The page is the picture at its size, to the pixel at any resolution: no unpainted edge beside
+// it, which shows on a coloured slide and as a half-transparent line where a page is imported.
+TEST(GraphFiles, PdfPageIsThePictureAtAnyResolution) {
+  const ShownGraph graph(true);
+  const QByteArray pdf = image::PdfFile(graph.Shown(), kDescription);
+  for (const int ratio : {1, 2, 4}) {
+    const QImage page = PdfRendered(pdf, 96 * ratio);
+    EXPECT_EQ(page.size(), QSize(385 * ratio, 353 * ratio)) << 96 * ratio << " dots per inch";
+    // The frame's silver reaches the right edge.
+    EXPECT_EQ(page.pixel(page.width() - 1, page.height() / 2), qRgb(192, 192, 192));
+  }
+}
+
+// A PDF reader says the document's title, the window's text alternative of the graph.
+TEST(GraphFiles, PdfIsTitledAsTheWindowDescribesTheGraph) {
+  const ShownGraph graph(true);
+  for (const GraphDescription& description :
+       {GraphDescription{"Belt (of) R-square 0.9 \\ 10 data.", "Limits: 0.839 to 0.991."},
+        GraphDescription{"K\xc3\xb6rper \xcf\x81\xc2\xb2 \xe5\x9b\xb3.", ""}}) {
+    const QByteArray information =
+        RunTool(QStringLiteral(RSQ_PDFINFO),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("{in}")},
+                image::PdfFile(graph.Shown(), description), QStringLiteral("graph.pdf"), QString());
+    static const QRegularExpression title(QStringLiteral("^Title: *(.*)$"),
+                                          QRegularExpression::MultilineOption);
+    EXPECT_EQ(title.match(QString::fromUtf8(information)).captured(1).toStdString(),
+              description.Text());
   }
 }
 
