@@ -4,6 +4,8 @@
 //   double that glibc's correctly rounded strtod gives, or a neighbour of it (rounding through
 //   extended may differ in the last bit);
 // - an integer text converts exactly when it matches its grammar and fits 32 bits;
+// - a refused text's message quotes it unchanged where it is short and cannot end the quote's
+//   isolate, and never quotes anything long or able to end it;
 // - the formatter's text reads back to a value within half a unit of the last decimal of the
 //   input.
 // The references compute in the x87 unit's long double.
@@ -32,6 +34,36 @@ void Check(bool condition, const char* what, const std::string& input) {
   }
 }
 
+// Whether a text could end an isolate it stands in: a paragraph end, or a U+2069 with no
+// initiator of its own before it.
+bool CouldEndItsIsolate(const std::string& text) {
+  for (const char* end : {"\n", "\r", "\x1c", "\x1d", "\x1e", "\u0085", "\u2029"}) {
+    if (text.find(end) != std::string::npos) return true;
+  }
+  int open = 0;
+  for (size_t at = 0; at + 3 <= text.size(); ++at) {
+    const std::string three = text.substr(at, 3);
+    if (three == "\u2066" || three == "\u2067" || three == "\u2068") ++open;
+    if (three == "\u2069" && --open < 0) return true;
+  }
+  return false;
+}
+
+// The message quotes the text between U+2068 and U+2069: the text itself where it is short and
+// cannot end the isolate, else something that cannot either, and short.
+void CheckMessage(const std::string& message, const std::string& text, const std::string& rest) {
+  const std::string open = "'\u2068";
+  const std::string close = "\u2069' " + rest;
+  Check(message.size() >= open.size() + close.size() && message.starts_with(open) &&
+            message.ends_with(close),
+        "message framing", text);
+  const std::string quoted =
+      message.substr(open.size(), message.size() - open.size() - close.size());
+  Check(!CouldEndItsIsolate(quoted), "quoted text ends the isolate", text);
+  Check(quoted.size() <= 400, "quoted text longer than 100 characters", text);
+  if (text.size() <= 100 && !CouldEndItsIsolate(text)) Check(quoted == text, "message", text);
+}
+
 const std::regex& FloatGrammar(char separator) {
   static const std::regex point(R"(^ *[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)? *$)");
   static const std::regex comma(R"(^ *[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)? *$)");
@@ -58,8 +90,7 @@ void CheckFloat(const std::string& text, char separator) {
     }
   } catch (const rsq::EConvertError& e) {
     Check(!grammatical || std::isinf(wide), "refused a grammatical text", text);
-    Check(e.Message() == "'\u2068" + text + "\u2069' is not a valid floating point value",
-          "message", text);
+    CheckMessage(e.Message(), text, "is not a valid floating point value");
   }
 }
 
@@ -80,8 +111,7 @@ void CheckInteger(const std::string& text) {
     Check(converted == value, "integer value", text);
   } catch (const rsq::EConvertError& e) {
     Check(!(grammatical && fits), "refused a valid integer", text);
-    Check(e.Message() == "'\u2068" + text + "\u2069' is not a valid integer value", "message",
-          text);
+    CheckMessage(e.Message(), text, "is not a valid integer value");
   }
 }
 
