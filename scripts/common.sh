@@ -34,16 +34,19 @@ RSQ_TEST_PACKAGES=(
   git clang-format flake8 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick librsvg2-bin poppler-utils
-  at-spi2-core python3-pyatspi dbus qt6-gtk-platformtheme
+  at-spi2-core python3-pyatspi dbus
   libsm-dev strace
   locales
   lintian desktop-file-utils appstream-util
   weston wayland-utils
 )
 
-# What the other steps of scripts/test.sh need: clang for the fuzzers, the ARM cross-build and
-# qemu, and mmdebstrap for the Debian 13 system.
+# What the other steps of scripts/test.sh need: Qt's GTK platform theme, with which the graph's
+# save check drives GTK's own dialog on the machine's release (not in the Debian 13 system, whose
+# cached system is keyed by the lists above: the check says it is skipped there), clang for the
+# fuzzers, the ARM cross-build and qemu, and mmdebstrap for the Debian 13 system.
 RSQ_MORE_TEST_PACKAGES=(
+  qt6-gtk-platformtheme
   clang libclang-rt-dev
   g++-aarch64-linux-gnu qemu-user
   qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libfontconfig-dev:arm64
