@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <functional>
+#include <iostream>
 
 #include "app/graph_view.h"
 #include "app/platform.h"
@@ -65,13 +66,22 @@ QStringList FilesIn(const QString& folder) {
                                 QDir::Name);
 }
 
-// A symbolic link at `link` to `target`, as the system makes one; false where it cannot.
+// A symbolic link at `link` to `target`, as the system makes and shows one; false where it
+// cannot. Wine shows a link that points nowhere as no file at all, where Windows shows the link.
 bool MakeSymbolicLink(const QString& target, const QString& link) {
 #ifdef _WIN32
-  return CreateSymbolicLinkW(
-             reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16()),
-             reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
-             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+  const auto* name = reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16());
+  if (CreateSymbolicLinkW(
+          name, reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) == 0) {
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return true;
+  }
+  DeleteFileW(name);
+  return false;
 #else
   return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 #endif
@@ -344,10 +354,16 @@ TEST_F(GraphExportTest, ALinkAtTheNameIsRefusedNotFollowed) {
     const char* pointsTo;
     const char* holding;  // nullptr: nothing there
   };
+  int tried = 0;
   for (const Case& c : {Case{"elsewhere.png", nullptr}, Case{"theirs.png", "their file"}}) {
     const QString pointed = folder_.filePath(QString::fromLatin1(c.pointsTo));
     if (c.holding != nullptr) Write(pointed, c.holding);
-    if (!MakeSymbolicLink(pointed, link)) GTEST_SKIP() << "the system makes no links here";
+    if (!MakeSymbolicLink(pointed, link)) {
+      std::cout << "no link to " << c.pointsTo << " that the system shows as one\n";
+      QFile::remove(pointed);
+      continue;
+    }
+    ++tried;
     const auto failure = SaveGraphFile(Image1(), link, GraphFileType::Png);
     ASSERT_TRUE(failure.has_value()) << c.pointsTo;
     EXPECT_TRUE(failure->startsWith(QStringLiteral("Cannot save the graph as ") +
@@ -361,6 +377,7 @@ TEST_F(GraphExportTest, ALinkAtTheNameIsRefusedNotFollowed) {
     QFile::remove(link);
     QFile::remove(pointed);
   }
+  if (tried == 0) GTEST_SKIP() << "the system makes no links here";
 }
 
 // Run by app.graph_save_disks inside a mount namespace of its own: RSQ_FULL_DISK is a tmpfs of
