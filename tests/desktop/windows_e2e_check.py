@@ -771,6 +771,8 @@ class WindowsEndToEnd(DesktopTestCase):
             self.assertFalse(os.path.exists(self.shortcut()), self.shortcut())
             self.assertEqual(self.registry_keys(SETTINGS_KEY), {})
         self.wine(["wine", "reg", "import", "Z:" + settings])
+        self.assertEqual(self.registry_keys(SETTINGS_KEY).get("R-square\\graph"),
+                         {"lastFolder": GRAPH_FOLDER.replace("\\", "/")}, "the settings put back")
         again = self.run_command_line('"%RSQ_SETUP%" /S /D=%RSQ_FOLDER%', RSQ_SETUP="Z:" + SETUP,
                                       RSQ_FOLDER=SECOND_FOLDER)
         self.assertEqual((again.returncode, files_under(second)), (0, installed_files),
