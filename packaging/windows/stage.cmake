@@ -1,5 +1,6 @@
 # Copies the program and everything it loads into STAGE, stripped, and writes LIST: the NSIS
-# lines that install each file, remove it again, and name it to a macro (ForEachFile).
+# lines that install each file, remove it again, and name it to a macro (ForEachFile), and their
+# size in KB (STAGED_SIZE_KB).
 #   cmake -DEXECUTABLE=... -DSTAGE=... -DDEPS=... "-DRUNTIME_DIRS=a;b" -DLICENSE=... -DSTRIP=...
 #         -DLIST=... -P stage.cmake
 file(REMOVE_RECURSE ${STAGE})
@@ -24,11 +25,14 @@ set(install_lines "")
 set(remove_lines "")
 set(each_lines "")
 set(folders "")
+set(staged_bytes 0)
 foreach(entry IN LISTS files)
   list(GET entry 0 name)
   list(GET entry 1 source)
   file(COPY_FILE ${source} ${STAGE}/${name})
   execute_process(COMMAND ${STRIP} --strip-unneeded ${STAGE}/${name} COMMAND_ERROR_IS_FATAL ANY)
+  file(SIZE ${STAGE}/${name} bytes)
+  math(EXPR staged_bytes "${staged_bytes} + ${bytes}")
   get_filename_component(folder ${name} DIRECTORY)
   string(REPLACE "/" "\\" windows_name "${name}")
   if(folder)
@@ -45,6 +49,8 @@ endforeach()
 file(READ ${LICENSE} licence)
 string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${STAGE}/LICENSE.txt "${licence}")
+file(SIZE ${STAGE}/LICENSE.txt bytes)
+math(EXPR staged_kb "(${staged_bytes} + ${bytes} + 1023) / 1024")
 string(APPEND install_lines "SetOutPath \"$INSTDIR\"\nFile \"stage\\LICENSE.txt\"\n")
 string(APPEND remove_lines "Delete \"$INSTDIR\\LICENSE.txt\"\n")
 string(APPEND each_lines "!insertmacro \${MACRO} \"LICENSE.txt\"\n")
@@ -56,6 +62,7 @@ foreach(folder IN LISTS folders)
   string(APPEND remove_lines "RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
 
-file(WRITE ${LIST} "!macro InstallFiles\n${install_lines}!macroend\n"
+file(WRITE ${LIST} "!define STAGED_SIZE_KB ${staged_kb}\n"
+                   "!macro InstallFiles\n${install_lines}!macroend\n"
                    "!macro RemoveFiles\n${remove_lines}!macroend\n"
                    "!macro ForEachFile MACRO\n${each_lines}!macroend\n")

@@ -17,11 +17,16 @@ name with characters Windows forbids.
 
 While the program runs, neither the installer nor the uninstaller changes anything: run
 silently they end with exit code 2, and interactively they ask the user to close the program
-(Retry / Cancel). An install into a second folder moves the installation there: the first
-folder keeps only what the user put into it, the next install offers the new folder. The
+(Retry / Cancel). A folder that holds another program's or the user's files is refused, silent
+or on the folder page, with nothing changed. An install into a second folder moves the
+installation there: the first folder keeps only what the user put into it, the program's
+settings stay, the next install offers the new folder. The installation's folder under another
+spelling (a drive letter made for its parent, as SUBST makes one, and its short name) is the
+same folder: installing there updates it in place, and the uninstaller started under another
+spelling removes the entry. Apps & features counts the size of the program's files only. The
 uninstaller, started while the program runs and answered with Retry once it is closed, removes
-every file and registry key the installer wrote; the user's graphs and the program's settings
-(the folder last used) are the user's and stay.
+every file and registry key the installer wrote and the program's settings; the user's graphs
+stay.
 
 With --screenshots FOLDER, the main window after Calculate, the closing window and the error box
 are saved there as PNG files.
@@ -67,8 +72,13 @@ PUBLISHER = "The R-square calculator authors"
 SENTINEL = "nothing copied yet"
 SAVE_TITLE = "Save graph as"
 SETTINGS_KEY = r"HKCU\Software\R-square calculator"
-SETTINGS_KEY_IN_FILE = r"Software\\R-square calculator"  # as Wine's user.reg writes it
 GRAPH_FOLDER = r"C:\users\%s\Grafiken ä 図" % USER
+# Another program's folder, with a DLL of the same name as one of ours, and a file of the user's
+# with the name of our licence.
+OTHER_FOLDER = r"C:\Apps\Other program\bin"
+OTHER_FILES = {"Qt6Core.dll": "another program's Qt\n", "LICENSE.txt": "the user's licence\n"}
+# A drive letter for C:\Apps, as SUBST makes one: a link in the prefix's dosdevices.
+SUBST_DRIVE = "r:"
 
 
 def traced_text(traced):
@@ -346,7 +356,10 @@ class WindowsEndToEnd(DesktopTestCase):
         part(self.type_texts_that_are_no_number, location)
         part(self.save_the_graph, location)
         part(self.change_nothing_while_the_program_runs, location)
+        part(self.refuse_a_folder_that_holds_other_files, location)
         part(self.move_the_installation, folder, installed_files)
+        part(self.install_under_other_spellings, installed_files)
+        part(self.count_only_the_programs_files, installed_files)
         part(self.uninstall_once_the_program_is_closed)
 
     def install_for_a_user_beyond_ascii(self):
@@ -653,12 +666,132 @@ class WindowsEndToEnd(DesktopTestCase):
             self.assertEqual(files_under(folder), {"my notes.txt"})
         with self.subTest("the shortcut starts the program in the second folder"):
             self.assertTrue(self.shortcut_works_in(SECOND_FOLDER))
+        with self.subTest("the program's settings stay through the move"):
+            self.assertEqual(self.registry_keys(SETTINGS_KEY).get("R-square\\graph"),
+                             {"lastFolder": GRAPH_FOLDER.replace("\\", "/")})
 
         again = self.wine(["wine", SETUP, "/S"])
         with self.subTest("installed again without /D: into the remembered " + SECOND_FOLDER):
             self.assertEqual(again.returncode, 0)
             self.assertEqual(self.entry().get("InstallLocation"), SECOND_FOLDER)
             self.assertEqual(files_under(folder), {"my notes.txt"})
+
+    def refuse_a_folder_that_holds_other_files(self, location):
+        """A folder that holds anything and is not the installation's is refused: silently with
+        exit code 2, on the folder page with a box after which the page stays; either way the
+        other files, the installation, its entry and its shortcut are as they were."""
+        other = self.unix_path(OTHER_FOLDER)
+        os.makedirs(other)
+        for name, text in OTHER_FILES.items():
+            with open(os.path.join(other, name), "w") as other_file:
+                other_file.write(text)
+        before = self.state(OTHER_FOLDER), self.state(location)
+        refused = self.run_command_line('"%RSQ_SETUP%" /S /D=%RSQ_FOLDER%',
+                                        RSQ_SETUP="Z:" + SETUP, RSQ_FOLDER=OTHER_FOLDER)
+        with self.subTest("a silent install into another program's folder exits with 2"):
+            self.assertEqual(refused.returncode, 2)
+        with self.subTest("nothing changed by the silent install"):
+            self.assertEqual((self.state(OTHER_FOLDER), self.state(location)), before)
+
+        # Interactively, the page comes up with the folder given by /D=.
+        wine_log = os.path.join(self.scratch, "wine.log")
+        batch = os.path.join(self.scratch, "interactive.bat")
+        with open(batch, "w") as commands:
+            commands.write('@"%RSQ_SETUP%" /D=%RSQ_FOLDER%\r\n')
+        with open(wine_log, "w", encoding="utf-8") as log:
+            setup = subprocess.Popen(["wine", "cmd", "/c", "Z:" + batch],
+                                     env=dict(self.traced_boxes_environment(),
+                                              RSQ_SETUP="Z:" + SETUP, RSQ_FOLDER=OTHER_FOLDER),
+                                     stdout=log, stderr=log)
+        page = self.wait_for(lambda: wizard(SETUP_CAPTION, "Installation Folder"),
+                             "the installer's folder page")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(page)], check=True)
+        press("Return")  # Install
+        box = self.wait_for(lambda: message_boxes(SETUP_CAPTION), "the box " + SETUP_CAPTION)[0]
+        text = " ".join(self.wait_for(lambda: self.traced_boxes(wine_log), "the box's text")[-1]
+                        .split())
+        print("the box %s says: %s" % (SETUP_CAPTION, text), flush=True)
+        with self.subTest("the box says the folder is not empty and why"):
+            for words in (OTHER_FOLDER + " is not empty",
+                          "installs only into a new or empty folder", "Choose another folder"):
+                self.assertIn(words, text)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=True)
+        press("Return")  # OK
+        self.wait_for(lambda: not message_boxes(SETUP_CAPTION), "the box closed")
+        with self.subTest("the folder page stays, with nothing changed"):
+            self.assertEqual(wizard(SETUP_CAPTION, "Installation Folder"), [page])
+            self.assertEqual((self.state(OTHER_FOLDER), self.state(location)), before)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(page)], check=True)
+        press("Escape")  # Cancel
+        self.exit_code(setup)
+        subprocess.run(["wineserver", "--wait"], env=self.environment, timeout=300)
+        with self.subTest("nothing changed once the installer is cancelled"):
+            self.assertEqual((self.state(OTHER_FOLDER), self.state(location)), before)
+        shutil.rmtree(self.unix_path(r"C:\Apps\Other program"))
+
+    def short_name(self, folder):
+        """The folder's short (8.3) name, as `dir /x` of its parent shows it."""
+        parent, name = folder.rsplit("\\", 1)
+        listing = self.run_wine(["wine", "cmd", "/c", "dir", "/x", parent]).stdout
+        found = re.search(r"<DIR>\s+(\S+)\s+%s\r?$" % re.escape(name), listing, re.MULTILINE)
+        self.assertIsNotNone(found, "a short name of %s in:\n%s" % (folder, listing))
+        return parent + "\\" + found.group(1)
+
+    def install_under_other_spellings(self, installed_files):
+        """The installation's folder spelt otherwise is the same folder: installing there again
+        keeps the program's files, the entry and the shortcut; the uninstaller started under a
+        spelling other than the entry's removes the entry, the shortcut and the settings."""
+        second = self.unix_path(SECOND_FOLDER)
+        drive = os.path.join(self.prefix, "dosdevices", SUBST_DRIVE)
+        os.symlink(self.unix_path(r"C:\Apps"), drive)
+        subst_folder = SUBST_DRIVE.upper() + r"\R-square calculator"
+        spellings = [("a drive letter for its parent", subst_folder),
+                     ("its short name", self.short_name(SECOND_FOLDER))]
+        for what, spelling in spellings:
+            installed = self.run_command_line('"%RSQ_SETUP%" /S /D=%RSQ_FOLDER%',
+                                              RSQ_SETUP="Z:" + SETUP, RSQ_FOLDER=spelling)
+            print("installed again with /D=%s: exit code %d" % (spelling, installed.returncode),
+                  flush=True)
+            with self.subTest("installed again as " + what, folder=spelling):
+                self.assertEqual(installed.returncode, 0)
+                self.assertEqual(files_under(second), installed_files)
+                self.assertEqual((self.entry() or {}).get("InstallLocation"), spelling)
+                self.assertTrue(os.path.isfile(self.shortcut()) and
+                                self.shortcut_works_in(spelling))
+
+        # The settings are put back afterwards for the uninstall at the end.
+        settings = os.path.join(self.scratch, "settings.reg")
+        self.run_wine(["wine", "reg", "export", SETTINGS_KEY, "Z:" + settings, "/y"])
+        self.wine(["wine", subst_folder + "\\uninstall.exe", "/S"])
+        os.remove(drive)
+        with self.subTest("the uninstaller under another spelling than the entry's removes the "
+                          "files, the entry, the shortcut and the settings"):
+            self.assertFalse(os.path.exists(second), second)
+            self.assertIsNone(self.entry())
+            self.assertFalse(os.path.exists(self.shortcut()), self.shortcut())
+            self.assertEqual(self.registry_keys(SETTINGS_KEY), {})
+        self.wine(["wine", "reg", "import", "Z:" + settings])
+        self.assertEqual(self.registry_keys(SETTINGS_KEY).get("R-square\\graph"),
+                         {"lastFolder": GRAPH_FOLDER.replace("\\", "/")}, "the settings put back")
+        again = self.run_command_line('"%RSQ_SETUP%" /S /D=%RSQ_FOLDER%', RSQ_SETUP="Z:" + SETUP,
+                                      RSQ_FOLDER=SECOND_FOLDER)
+        self.assertEqual((again.returncode, files_under(second)), (0, installed_files),
+                         "installed again into " + SECOND_FOLDER)
+
+    def count_only_the_programs_files(self, installed_files):
+        """Apps & features gives the size of the program's files, however much else the user
+        keeps in its folder."""
+        second = self.unix_path(SECOND_FOLDER)
+        program_bytes = sum(os.path.getsize(os.path.join(second, name))
+                            for name in installed_files if name != "uninstall.exe")
+        recording = os.path.join(second, "recording.bin")
+        with open(recording, "wb") as user_file:
+            user_file.truncate(64 << 20)
+        again = self.wine(["wine", SETUP, "/S"])
+        os.remove(recording)
+        with self.subTest("EstimatedSize: the program's files in KB, not the user's 64 MB"):
+            self.assertEqual(again.returncode, 0)
+            self.assertEqual((self.entry() or {}).get("EstimatedSize"), -(-program_bytes // 1024))
 
     def uninstall_once_the_program_is_closed(self):
         """The uninstaller started while the program runs asks to close it; once closed, Retry
@@ -688,10 +821,12 @@ class WindowsEndToEnd(DesktopTestCase):
         press("Return")  # Close
         # Every Wine process ended, the uninstaller's copy too.
         subprocess.run(["wineserver", "--wait"], env=self.environment, timeout=300)
-        with self.subTest("Retry removes the second folder, the entry and the shortcut"):
+        with self.subTest("Retry removes the second folder, the entry, the shortcut and the "
+                          "program's settings"):
             self.assertFalse(os.path.exists(second), second)
             self.assertIsNone(self.entry())
             self.assertFalse(os.path.exists(self.shortcut()), self.shortcut())
+            self.assertEqual(self.registry_keys(SETTINGS_KEY), {})
         self.check_nothing_left_behind()
 
     def check_nothing_left_behind(self):
@@ -706,10 +841,7 @@ class WindowsEndToEnd(DesktopTestCase):
                                     r"users/%s/Grafiken ä 図/belt.png" % USER})
         with open(os.path.join(self.prefix, "user.reg"), encoding="utf-8",
                   errors="replace") as user_registry:
-            # The program's settings are the user's, as the graphs they saved are: they stay.
-            registry = "".join(section for section in re.split(r"^(?=\[)", user_registry.read(),
-                                                               flags=re.MULTILINE)
-                               if not section.startswith("[" + SETTINGS_KEY_IN_FILE))
+            registry = user_registry.read()
         left_in_registry = [name for name in ("RSquareCalculator", "R-square") if name in registry]
         self.assertEqual(left_in_registry, [], "names left behind in the user's registry")
 
