@@ -123,7 +123,7 @@ QByteArray UnicodeMap(const std::map<char32_t, quint32>& glyphOfCharacter) {
   Append16(map, 0);               // language
   Append16(map, 2 * count);
   Append16(map, searchRange);
-  Append16(map, std::bit_width(count) - 1);
+  Append16(map, static_cast<quint32>(std::bit_width(count)) - 1);
   Append16(map, 2 * count - searchRange);
   for (const auto& segment : segments) Append16(map, segment.first);  // ends
   Append16(map, 0);
@@ -178,7 +178,7 @@ QByteArray Assembled(const std::map<std::string, QByteArray>& tables) {
   Append32(file, 0x00010000);
   Append16(file, count);
   Append16(file, searchRange);
-  Append16(file, std::bit_width(count) - 1);
+  Append16(file, static_cast<quint32>(std::bit_width(count)) - 1);
   Append16(file, 16 * count - searchRange);
   const qsizetype firstTable = 12 + 16 * qsizetype{count};
   qsizetype head = -1;
