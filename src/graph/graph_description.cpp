@@ -30,6 +30,13 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// No locale involved, whatever the C library's.
+std::string IntegerText(int32_t value) {
+  std::array<char, 12> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string(digits.data(), written.ptr);
+}
+
 }  // namespace
 
 GraphDescription EmptyGraphDescription() {
@@ -39,7 +46,7 @@ GraphDescription EmptyGraphDescription() {
 GraphDescription BeltGraphDescription(const Belt& belt, const GridCellSource& gridCell) {
   GraphDescription description;
   description.title = "Confidence belt of R-square " + RSquareText(belt.RSquareValue) + " from " +
-                      std::to_string(belt.NumberOfData) + " data.";
+                      IntegerText(belt.NumberOfData) + " data.";
   for (const ConfidenceLevel& level : ConfidenceLevels) {
     if (!description.details.empty()) description.details += ' ';
     description.details += Trimmed(gridCell(0, level.number)) + " percent: lower limit " +

@@ -116,7 +116,7 @@ int Saturated(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-std::string Reference(int object) { return std::to_string(object) + " 0 R"; }
+std::string Reference(int object) { return pdf::Integer(object) + " 0 R"; }
 
 // The glyph each code shows.
 std::map<char32_t, quint32> GlyphsOfCodes(const QRawFont& face, const std::set<uint8_t>& codes) {
@@ -140,8 +140,8 @@ QRawFont AtDesignSize(const QRawFont& face) {
 std::string Widths(const QRawFont& face, const std::set<uint8_t>& codes) {
   const QRawFont design = AtDesignSize(face);
   const std::map<char32_t, quint32> glyphs = GlyphsOfCodes(face, codes);
-  std::string widths = " /FirstChar " + std::to_string(*codes.begin()) + " /LastChar " +
-                       std::to_string(*codes.rbegin()) + " /Widths [";
+  std::string widths = " /FirstChar " + pdf::Integer(*codes.begin()) + " /LastChar " +
+                       pdf::Integer(*codes.rbegin()) + " /Widths [";
   for (int code = *codes.begin(); code <= *codes.rbegin(); ++code) {
     double width = 0;
     if (codes.count(static_cast<uint8_t>(code)) != 0) {
@@ -232,7 +232,7 @@ PdfCanvas::Font& PdfCanvas::FontOfName(const std::string& name) {
     return font.face.familyName() == face.familyName() && font.face.styleName() == face.styleName();
   });
   if (same == fonts_.end()) {
-    fonts_.push_back(Font{face, "F" + std::to_string(fonts_.size() + 1), {}});
+    fonts_.push_back(Font{face, "F" + pdf::Integer(static_cast<long long>(fonts_.size()) + 1), {}});
     same = fonts_.end() - 1;
   }
   const auto index = static_cast<size_t>(same - fonts_.begin());
@@ -250,7 +250,7 @@ int PdfCanvas::WriteFont(pdf::Document& document, const Font& font) const {
   if (embedded) {
     const QByteArray file = face.Subset(GlyphsOfCodes(font.face, font.codes));
     const int fileObject =
-        document.Add(pdf::CompressedStream("/Length1 " + std::to_string(file.size()), file));
+        document.Add(pdf::CompressedStream("/Length1 " + pdf::Integer(file.size()), file));
     descriptor += " /FontFile2 " + Reference(fileObject);
   }
   const int descriptorObject = document.Add(descriptor + " >>");

@@ -9,12 +9,6 @@ namespace rsq::image::pdf {
 
 namespace {
 
-std::string Integer(long long value) {
-  std::array<char, 24> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  return std::string(digits.data(), written.ptr);
-}
-
 // A cross-reference entry's offset: ten digits.
 std::string TenDigits(qsizetype value) {
   const std::string digits = Integer(value);
@@ -22,6 +16,12 @@ std::string TenDigits(qsizetype value) {
 }
 
 }  // namespace
+
+std::string Integer(long long value) {
+  std::array<char, 24> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string(digits.data(), written.ptr);
+}
 
 std::string Number(double value) {
   constexpr double kScale = 10000;

@@ -14,6 +14,8 @@ namespace rsq::image::pdf {
 
 // Without an exponent, to four decimals, trailing zeros dropped: "288.75", "0.7529", "-1".
 std::string Number(double value);
+// A whole number, with no locale involved.
+std::string Integer(long long value);
 // A literal string of the bytes: "(a \(b\) \\c)".
 std::string LiteralString(std::string_view bytes);
 // A text string a reader shows: literal where it is printable ASCII, otherwise UTF-16BE with
