@@ -53,7 +53,7 @@ RSQ_MORE_TEST_PACKAGES=(
   mmdebstrap
 )
 
-# What the Windows build needs (scripts/windows-deps.sh, scripts/test-windows.sh): the MinGW-w64
+# What the Windows build needs (scripts/windows-deps.sh, the Windows step of scripts/test.sh): the MinGW-w64
 # compilers with posix threads, the tools GMP's and MPFR's build systems are regenerated with, the
 # amd64 Qt's host tools, Wine's tablet header for Qt's windows platform, Wine itself (the `wine`
 # command), NSIS and zip for the installer and the archive, GNU time for the build's timings; and
@@ -114,14 +114,67 @@ rsq_use_compiler_cache() {
   fi
 }
 
-# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything. With RSQ_WERROR=ON in
-# the environment warnings are errors, with RSQ_ALL_TESTS=ON a test left out for a missing tool
-# stops the configure (scripts/test.sh sets both).
+# rsq_build DIR [CMAKE_OPTION...]: configures (once) and builds everything (scripts/package.sh).
+# The test command's builds are the presets in CMakePresets.json (rsq_preset_build).
 rsq_build() {
   local dir="$1"
   shift
   rsq_use_compiler_cache
-  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja -DRSQ_WERROR="${RSQ_WERROR:-OFF}" \
-    -DRSQ_ALL_TESTS="${RSQ_ALL_TESTS:-OFF}" "$@"
+  cmake -S "$RSQ_ROOT" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$(nproc)"
+}
+
+# rsq_preset_build PRESET [CMAKE_OPTION...]: configures and builds build/PRESET as the preset says.
+rsq_preset_build() {
+  local preset="$1"
+  shift
+  rsq_use_compiler_cache
+  (cd "$RSQ_ROOT" && cmake --preset "$preset" "$@" && cmake --build --preset "$preset")
+}
+
+# rsq_ctest PRESET [CTEST_OPTION...]: the preset's tests, as many at a time as there are cores
+# unless the preset says otherwise.
+rsq_ctest() {
+  (cd "$RSQ_ROOT" && CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" ctest --preset "$@")
+}
+
+# rsq_step TITLE COMMAND...: runs the command as a step of the test command: a line when it
+# starts, and its wall-clock and CPU time (its processes' user and system time) into the file
+# RSQ_STEP_TIMES, which rsq_step_table prints, nested steps indented under theirs. The command
+# runs in a subshell with errexit on: a failing line inside it fails the step.
+export RSQ_STEP_DEPTH="${RSQ_STEP_DEPTH:-0}"
+rsq_step() {
+  local title="$1" status indent started cpu
+  shift
+  printf -v indent '%*s' $((RSQ_STEP_DEPTH * 2)) ''
+  echo "== ${indent}${title} ($(date -u +%T))"
+  started=$(date +%s.%N)
+  # `times` in this very shell (a command substitution is a shell of its own): the user and
+  # system time of the children it has waited for, before and after.
+  cpu=$(mktemp)
+  times >"$cpu"
+  set +e
+  (
+    set -e
+    RSQ_STEP_DEPTH=$((RSQ_STEP_DEPTH + 1))
+    "$@"
+  )
+  status=$?
+  set -e
+  times >>"$cpu"
+  awk -v title="$indent$title" -v wall="$(awk "BEGIN { print $(date +%s.%N) - $started }")" \
+    -v result="$([ "$status" -eq 0 ] && echo passed || echo "FAILED ($status)")" '
+    function seconds(text, parts) { split(text, parts, /[ms]/); return parts[1] * 60 + parts[2] }
+    NR == 2 { before = seconds($1) + seconds($2) }
+    NR == 4 { after = seconds($1) + seconds($2) }
+    END { printf "%-64s %8.1f %8.1f  %s\n", title, wall, after - before, result }' "$cpu" \
+    >>"$RSQ_STEP_TIMES"
+  rm -f "$cpu"
+  return "$status"
+}
+
+# rsq_step_table: the steps run so far, in the order they ended.
+rsq_step_table() {
+  printf '%-64s %8s %8s  %s\n' "Step" "Wall s" "CPU s" "Result"
+  cat "$RSQ_STEP_TIMES"
 }

@@ -3,7 +3,8 @@
 # a clean Debian 13 system, made with mmdebstrap from the machine's own Debian archive
 # (scripts/debian_archive.py) with the packages scripts/common.sh names for that release, cached
 # outside the clone and keyed by that list, so only the first run makes it. In it
-# scripts/test-release.sh runs on this clone, then the package made there is installed and purged.
+# the test command's release checks run on this clone (scripts/test.sh release-in-debian13), then
+# the package made there is installed and purged.
 # Making the system, its mounts and the chroot need root: as a user, this step asks sudo for them,
 # and gives what it made in the clone back to the user.
 #   scripts/test-debian13.sh          (RSQ_CACHE_DIR moves the cache from ~/.cache)
@@ -27,8 +28,10 @@ if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
 # namespace of its own, mmdebstrap's mounts included: they go with it, whatever way the run ends.
 rsq_with_lock "$cache_root/debian13.lock" "${as_root[@]}" \
   unshare --mount --propagation private -- bash -euo pipefail -s \
-  "$cache" "$system" "$suite" "$packages" "$RSQ_ROOT" "$(id -u):$(id -g)" <<'INSIDE'
-cache="$1" system="$2" suite="$3" packages="$4" clone="$5" owner="$6"
+  "$cache" "$system" "$suite" "$packages" "$RSQ_ROOT" "$(id -u):$(id -g)" \
+  "${RSQ_STEP_TIMES:+/src${RSQ_STEP_TIMES#"$RSQ_ROOT"}}" "$RSQ_STEP_DEPTH" <<'INSIDE'
+cache="$1" system="$2" suite="$3" packages="$4" clone="$5" owner="$6" step_times="$7"
+step_depth="$8"
 
 # remove_unmounted DIR: rm -r, once sure that nothing is mounted in DIR (a bound /dev would go
 # with it); a mount left by an older run stops the step instead.
@@ -67,21 +70,12 @@ mount -t proc proc "$system/proc"
 mount -t sysfs sysfs "$system/sys"
 mount -t tmpfs tmpfs "$system/tmp"
 mount --bind "$clone" "$system/src"
+# The steps it runs go into the test command's table (RSQ_STEP_TIMES in the clone).
 chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  RSQ_WERROR=ON RSQ_ALL_TESTS=ON /bin/bash -euo pipefail -c '
+  RSQ_STEP_TIMES="$step_times" RSQ_STEP_DEPTH="$step_depth" \
+  /bin/bash -euo pipefail -c '
     cd /src
     . /etc/os-release
-    echo "== $PRETTY_NAME: the release build, its tests and its package"
-    bash scripts/test-release.sh build/debian13
-    deb=$(ls build/debian13/*.deb)
-    echo "== $PRETTY_NAME: $deb installed and purged"
-    dpkg-deb -f "$deb" Package Version Depends Recommends
-    apt-get install -y --no-install-recommends "./$deb" >/dev/null
-    test -x /usr/bin/R-square
-    apt-get purge -y r-square-calculator >/dev/null
-    if dpkg -s r-square-calculator >/dev/null 2>&1 || [ -e /usr/bin/R-square ]; then
-      echo "the purged package left its files or its record" >&2
-      exit 1
-    fi
-    echo "installed, then purged: nothing left"'
+    echo "== $PRETTY_NAME"
+    bash scripts/test.sh release-in-debian13'
 INSIDE
