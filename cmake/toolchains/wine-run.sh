@@ -31,6 +31,9 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     ln -sf "$liberation"/LiberationSans-*.ttf "$fonts/"
     touch "$template/.made"
   fi
+) 9>"$template.lock"
+(
+  flock 9
   if [ ! -f "$WINEPREFIX/.made" ]; then
     rm -rf "$WINEPREFIX"
     cp -a "$template" "$WINEPREFIX"
@@ -41,7 +44,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   if wineserver --persistent=120 >/dev/null 2>&1; then
     wine cmd.exe /c "exit 0" </dev/null >/dev/null 2>&1
   fi
-) 9>"$template.lock"
+) 9>"$WINEPREFIX.lock"
 # The compiler's own DLLs are in its version's folder, as the toolchain file finds it.
 compiler_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 export WINEPATH="Z:$RSQ_WINDOWS_DEPS/bin;Z:$compiler_runtime;Z:/usr/x86_64-w64-mingw32/lib"
