@@ -41,8 +41,9 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   # One server a prefix while tests come (a server that ends after its idle time drops a test
   # that connects at that moment), its services started here: a service started by a test would
   # hold the test's output open, and ctest would wait for it.
+  # What the services print on their start is of no test's concern, nor whether cmd succeeds.
   if wineserver --persistent=120 >/dev/null 2>&1; then
-    wine cmd.exe /c "exit 0" </dev/null >/dev/null 2>&1
+    wine cmd.exe /c "exit 0" </dev/null >/dev/null 2>&1 || true
   fi
 ) 9>"$WINEPREFIX.lock"
 # The compiler's own DLLs are in its version's folder, as the toolchain file finds it.
