@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
-#include <array>
 #include <memory>
 
 #include "app/atomic_file.h"
@@ -21,27 +20,17 @@
 
 namespace rsq::app {
 
+using image::GraphFileFormat;
 using image::GraphFileType;
+using image::kGraphFileFormats;
 
 namespace {
 
-struct FileTypeEntry {
-  GraphFileType type;
-  const char* suffix;
-  const char* filter;
-};
-
-constexpr std::array kFileTypes = {
-    FileTypeEntry{GraphFileType::Png, "png", "PNG image (*.png)"},
-    FileTypeEntry{GraphFileType::Svg, "svg", "SVG drawing (*.svg)"},
-    FileTypeEntry{GraphFileType::Pdf, "pdf", "PDF document (*.pdf)"},
-};
-
-const FileTypeEntry& EntryOfFilter(const QString& filter) {
-  const auto found = std::find_if(kFileTypes.begin(), kFileTypes.end(), [&](const auto& entry) {
-    return filter == QLatin1String(entry.filter);
-  });
-  return found != kFileTypes.end() ? *found : kFileTypes.front();
+const GraphFileFormat& FormatOfFilter(const QString& filter) {
+  const auto found =
+      std::find_if(kGraphFileFormats.begin(), kGraphFileFormats.end(),
+                   [&](const auto& format) { return filter == QLatin1String(format.filter); });
+  return found != kGraphFileFormats.end() ? *found : kGraphFileFormats.front();
 }
 
 // A PNG is drawn at twice the picture's size, or at the screen's ratio where that is higher.
@@ -94,16 +83,16 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
-  for (const FileTypeEntry& entry : kFileTypes) filters << QLatin1String(entry.filter);
+  for (const GraphFileFormat& format : kGraphFileFormats) filters << QLatin1String(format.filter);
   dialog.setNameFilters(filters);
   // A name without an extension takes the chosen type's, before the dialog asks about replacing.
-  dialog.setDefaultSuffix(QLatin1String(kFileTypes.front().suffix));
+  dialog.setDefaultSuffix(QLatin1String(kGraphFileFormats.front().suffix));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog](const QString& filter) {
-                     dialog.setDefaultSuffix(QLatin1String(EntryOfFilter(filter).suffix));
+                     dialog.setDefaultSuffix(QLatin1String(FormatOfFilter(filter).suffix));
                    });
   dialog.setDirectory(LastFolder());
-  dialog.selectFile(baseName + QLatin1Char('.') + QLatin1String(kFileTypes.front().suffix));
+  dialog.selectFile(baseName + QLatin1Char('.') + QLatin1String(kGraphFileFormats.front().suffix));
   for (;;) {
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // As after a message box: the window the user came from takes the keys again.
@@ -111,7 +100,7 @@ QString AskForFileName(QWidget* owner, const QString& baseName, GraphFileType& t
     if (!accepted) return {};
     const QFileInfo chosen(dialog.selectedFiles().front());
     if (MayReplace(owner, dialog, chosen.filePath())) {
-      type = EntryOfFilter(dialog.selectedNameFilter()).type;
+      type = FormatOfFilter(dialog.selectedNameFilter()).type;
       return chosen.filePath();
     }
     // No: back to the dialog, as Qt's own stays open.
@@ -132,8 +121,8 @@ void CopyGraph(const GraphView& view) {
 
 GraphFileType TypeOfName(const QString& path, GraphFileType chosen) {
   const QString suffix = QFileInfo(path).suffix();
-  for (const FileTypeEntry& entry : kFileTypes) {
-    if (suffix.compare(QLatin1String(entry.suffix), Qt::CaseInsensitive) == 0) return entry.type;
+  for (const GraphFileFormat& format : kGraphFileFormats) {
+    if (suffix.compare(QLatin1String(format.suffix), Qt::CaseInsensitive) == 0) return format.type;
   }
   return chosen;
 }

@@ -1,6 +1,8 @@
 #include "app/graph_view.h"
 
 #include <QPainter>
+#include <memory>
+#include <utility>
 
 #include "qt_text.h"
 
@@ -26,17 +28,22 @@ void GraphView::Describe(const graph::GraphDescription& description) {
   setAccessibleDescription(ToQString(description_.Text()));
 }
 
-const QImage& GraphView::Picture() const { return canvas_.Image(); }
+const QImage& GraphView::Picture() const { return canvas_->Image(); }
 
 image::Drawing GraphView::Shown() const {
   return [this](graph::Canvas& canvas) { recorder_.ReplayOn(canvas); };
 }
 
 void GraphView::paintEvent(QPaintEvent* /*event*/) {
-  // Drawn at the screen's own resolution; on a screen of another scale, drawn again there.
-  canvas_.SetDeviceRatio(devicePixelRatioF());
+  // Drawn at the screen's own resolution; on a screen of another scale, drawn again there, and
+  // the next drawing goes on there.
+  if (const double ratio = devicePixelRatioF(); ratio != canvas_->DeviceRatio()) {
+    auto canvas = std::make_unique<image::ImageCanvas>(ratio);
+    recorder_.MoveOnto(*canvas);
+    canvas_ = std::move(canvas);
+  }
   QPainter painter(this);
-  const QImage& picture = canvas_.Image();
+  const QImage& picture = canvas_->Image();
   // The picture keeps its size; a larger control shows the button face around it.
   if (picture.width() < width() * picture.devicePixelRatio() ||
       picture.height() < height() * picture.devicePixelRatio()) {

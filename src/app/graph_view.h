@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "graph/canvas.h"
 #include "graph/graph_description.h"
@@ -39,8 +40,9 @@ class GraphView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  image::ImageCanvas canvas_;
-  graph::RecordingCanvas recorder_{canvas_};
+  // Made at the screen's device ratio, and made anew when that changes.
+  std::unique_ptr<image::ImageCanvas> canvas_ = std::make_unique<image::ImageCanvas>();
+  graph::RecordingCanvas recorder_{*canvas_};
   graph::GraphDescription description_;
 };
 

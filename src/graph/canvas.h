@@ -9,7 +9,9 @@
 // Lines are one pixel wide and solid. Brush, font and pen keep their settings from one drawing to
 // the next.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,22 @@ struct Rgb {
   uint8_t blue = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
+
+// What a canvas draws with. A new canvas starts with these.
+struct CanvasSettings {
+  Rgb brush{255, 255, 255};
+  Rgb pen{0, 0, 0};
+  std::string fontName = "Arial";
+  int fontPoints = 8;
+  Rgb fontColor{0, 0, 0};
+};
+
+// A coordinate worked out in 64 bits (a text's end, a box's far edge), held as near as an int
+// can: any int is a valid coordinate, and the picture lies well inside.
+constexpr int ClampToInt(int64_t value) {
+  return static_cast<int>(
+      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 class Canvas {
  public:

@@ -1,8 +1,7 @@
 #include "graph/recorded_drawing.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <utility>
 
 namespace rsq::graph {
 
@@ -10,52 +9,50 @@ void RecordingCanvas::ReplayOn(Canvas& canvas) const {
   for (const Operation& operation : operations_) operation(canvas);
 }
 
+void RecordingCanvas::MoveOnto(Canvas& target) {
+  ReplayOn(target);
+  target_ = &target;
+}
+
 void RecordingCanvas::Record(Operation operation) {
-  operation(target_);
+  operation(*target_);
   operations_.push_back(std::move(operation));
 }
 
 void RecordingCanvas::StartFromSettings() {
   operations_.clear();
-  const Rgb brush = brush_;
-  const Rgb pen = pen_;
-  const Rgb fontColor = fontColor_;
-  const std::string fontName = fontName_;
-  const int fontPoints = fontPoints_;
-  const int x = x_;
-  const int y = y_;
-  operations_.push_back([=](Canvas& canvas) {
-    canvas.SetBrushColor(brush);
-    canvas.SetPenColor(pen);
-    canvas.SetFontColor(fontColor);
-    canvas.SetFontName(fontName);
-    canvas.SetFontSize(fontPoints);
+  operations_.push_back([settings = settings_, x = x_, y = y_](Canvas& canvas) {
+    canvas.SetBrushColor(settings.brush);
+    canvas.SetPenColor(settings.pen);
+    canvas.SetFontColor(settings.fontColor);
+    canvas.SetFontName(settings.fontName);
+    canvas.SetFontSize(settings.fontPoints);
     canvas.MoveTo(x, y);
   });
 }
 
 void RecordingCanvas::SetBrushColor(Rgb color) {
-  brush_ = color;
+  settings_.brush = color;
   Record([color](Canvas& canvas) { canvas.SetBrushColor(color); });
 }
 
 void RecordingCanvas::SetFontName(std::string_view name) {
-  fontName_ = name;
+  settings_.fontName = name;
   Record([name = std::string(name)](Canvas& canvas) { canvas.SetFontName(name); });
 }
 
 void RecordingCanvas::SetFontSize(int points) {
-  fontPoints_ = points;
+  settings_.fontPoints = points;
   Record([points](Canvas& canvas) { canvas.SetFontSize(points); });
 }
 
 void RecordingCanvas::SetFontColor(Rgb color) {
-  fontColor_ = color;
+  settings_.fontColor = color;
   Record([color](Canvas& canvas) { canvas.SetFontColor(color); });
 }
 
 void RecordingCanvas::SetPenColor(Rgb color) {
-  pen_ = color;
+  settings_.pen = color;
   Record([color](Canvas& canvas) { canvas.SetPenColor(color); });
 }
 
@@ -81,9 +78,7 @@ void RecordingCanvas::LineTo(int x, int y) {
 void RecordingCanvas::WriteText(int x, int y, std::string_view text) {
   // Text moves the pen by the text's width on the surface drawn on; a replay moves it the same.
   Record([=, text = std::string(text)](Canvas& canvas) { canvas.WriteText(x, y, text); });
-  const int64_t end = int64_t{x} + target_.TextWidth(text);
-  x_ = static_cast<int>(
-      std::clamp<int64_t>(end, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  x_ = ClampToInt(int64_t{x} + target_->TextWidth(text));
   y_ = y;
 }
 

@@ -19,10 +19,14 @@ namespace rsq::graph {
 
 class RecordingCanvas final : public Canvas {
  public:
-  explicit RecordingCanvas(Canvas& target) : target_(target) {}
+  explicit RecordingCanvas(Canvas& target) : target_(&target) {}
 
-  // Draws the picture as far as it has been drawn on `canvas`, which starts white.
+  // Draws the picture as far as it has been drawn on `canvas`, a new surface (white, with
+  // CanvasSettings' defaults), and leaves it with the settings and pen position the drawing left.
   void ReplayOn(Canvas& canvas) const;
+  // Replays the picture onto `target`, a new surface, and draws on it from then on: the next
+  // drawing goes on there as it would have on the surface before.
+  void MoveOnto(Canvas& target);
 
   void SetBrushColor(Rgb color) override;
   void SetFontName(std::string_view name) override;
@@ -34,8 +38,8 @@ class RecordingCanvas final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void WriteText(int x, int y, std::string_view text) override;
-  int TextWidth(std::string_view text) override { return target_.TextWidth(text); }
-  int TextHeight(std::string_view text) override { return target_.TextHeight(text); }
+  int TextWidth(std::string_view text) override { return target_->TextWidth(text); }
+  int TextHeight(std::string_view text) override { return target_->TextHeight(text); }
 
  private:
   using Operation = std::function<void(Canvas&)>;
@@ -44,14 +48,10 @@ class RecordingCanvas final : public Canvas {
   // The settings of the surface now, as operations that restore them.
   void StartFromSettings();
 
-  Canvas& target_;
+  Canvas* target_;
   std::vector<Operation> operations_;
-  // A new surface's settings are unknown: a drawing sets each before it relies on it.
-  Rgb brush_{255, 255, 255};
-  Rgb pen_{0, 0, 0};
-  Rgb fontColor_{0, 0, 0};
-  std::string fontName_ = "Arial";
-  int fontPoints_ = 8;
+  // Those of the surface drawn on, which started with the defaults.
+  CanvasSettings settings_;
   int x_ = 0;
   int y_ = 0;
 };

@@ -48,13 +48,8 @@ QByteArray PdfFile(const Drawing& drawing, const graph::GraphDescription& descri
 
 QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio,
                      const graph::GraphDescription& description) {
-  switch (type) {
-    case GraphFileType::Png:
-      return PngFile(drawing, pngRatio);
-    case GraphFileType::Svg:
-      return SvgFile(drawing, description);
-    case GraphFileType::Pdf:
-      return PdfFile(drawing, description);
+  for (const GraphFileFormat& format : kGraphFileFormats) {
+    if (format.type == type) return format.write(drawing, pngRatio, description);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <array>
 #include <functional>
 
 #include "graph/canvas.h"
@@ -27,6 +28,31 @@ QByteArray PngFile(const Drawing& drawing, double ratio);
 QByteArray SvgFile(const Drawing& drawing, const graph::GraphDescription& description);
 // One page the size of the picture at 96 pixels per inch; the whole description as its title.
 QByteArray PdfFile(const Drawing& drawing, const graph::GraphDescription& description);
+
+// What the program knows of each type: its names' suffix, the save dialog's filter for it and its
+// writer, which draws a PNG at `pngRatio`. In the order the save dialog offers them.
+struct GraphFileFormat {
+  GraphFileType type;
+  const char* suffix;  // without the dot
+  const char* filter;
+  QByteArray (*write)(const Drawing& drawing, double pngRatio,
+                      const graph::GraphDescription& description);
+};
+
+inline constexpr std::array kGraphFileFormats = {
+    GraphFileFormat{GraphFileType::Png, "png", "PNG image (*.png)",
+                    [](const Drawing& drawing, double pngRatio, const graph::GraphDescription&) {
+                      return PngFile(drawing, pngRatio);
+                    }},
+    GraphFileFormat{GraphFileType::Svg, "svg", "SVG drawing (*.svg)",
+                    [](const Drawing& drawing, double, const graph::GraphDescription& description) {
+                      return SvgFile(drawing, description);
+                    }},
+    GraphFileFormat{GraphFileType::Pdf, "pdf", "PDF document (*.pdf)",
+                    [](const Drawing& drawing, double, const graph::GraphDescription& description) {
+                      return PdfFile(drawing, description);
+                    }},
+};
 
 QByteArray GraphFile(GraphFileType type, const Drawing& drawing, double pngRatio,
                      const graph::GraphDescription& description);

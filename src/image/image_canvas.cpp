@@ -6,7 +6,6 @@
 #include <QPointF>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "image/line_pixels.h"
 
@@ -20,100 +19,54 @@ namespace {
 
 QRgb ToQRgb(Rgb color) { return qRgb(color.red, color.green, color.blue); }
 
-int ClampToInt(int64_t value) {
-  return static_cast<int>(
-      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 ImageCanvas::ImageCanvas(double deviceRatio)
     : deviceRatio_(deviceRatio),
-      brushColor_(qRgb(255, 255, 255)),
-      penColor_(qRgb(0, 0, 0)),
-      fontColor_(qRgb(0, 0, 0)),
+      image_(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32),
       textShapes_(deviceRatio) {
-  StartWhitePicture();
-  textShapes_.SelectFont(fontName_, fontPoints_);
-}
-
-void ImageCanvas::SetDeviceRatio(double ratio) {
-  if (ratio == deviceRatio_) return;
-  deviceRatio_ = ratio;
-  textShapes_ = TextShapes(ratio);
-  StartWhitePicture();
-  for (const Step& step : steps_) Replay(step);
-  textShapes_.SelectFont(fontName_, fontPoints_);
-}
-
-void ImageCanvas::StartWhitePicture() {
-  image_ = QImage(ToDevice(kImageWidth), ToDevice(kImageHeight), QImage::Format_RGB32);
   image_.setDevicePixelRatio(deviceRatio_);
   image_.fill(qRgb(255, 255, 255));
+  textShapes_.SelectFont(settings_.fontName, settings_.fontPoints);
 }
 
-void ImageCanvas::SetBrushColor(Rgb color) { brushColor_ = ToQRgb(color); }
+void ImageCanvas::SetBrushColor(Rgb color) { settings_.brush = color; }
 
 void ImageCanvas::SetFontName(std::string_view name) {
-  fontName_ = name;
-  textShapes_.SelectFont(fontName_, fontPoints_);
+  settings_.fontName = name;
+  textShapes_.SelectFont(settings_.fontName, settings_.fontPoints);
 }
 
 void ImageCanvas::SetFontSize(int points) {
-  fontPoints_ = points;
-  textShapes_.SelectFont(fontName_, fontPoints_);
+  settings_.fontPoints = points;
+  textShapes_.SelectFont(settings_.fontName, settings_.fontPoints);
 }
 
-void ImageCanvas::SetFontColor(Rgb color) { fontColor_ = ToQRgb(color); }
+void ImageCanvas::SetFontColor(Rgb color) { settings_.fontColor = color; }
 
-void ImageCanvas::SetPenColor(Rgb color) { penColor_ = ToQRgb(color); }
+void ImageCanvas::SetPenColor(Rgb color) { settings_.pen = color; }
 
 void ImageCanvas::FillRect(int left, int top, int right, int bottom) {
   const QRect area = Clipped(left, top, right, bottom);
-  if (area.isEmpty()) return;
-  // Nothing drawn before a fill of the whole picture can show again.
-  if (area == QRect(0, 0, kImageWidth, kImageHeight)) steps_.clear();
-  Step step{Step::Kind::Fill, area, {}, {}, brushColor_, {}, {}, {}, 0};
-  Replay(step);
-  steps_.push_back(std::move(step));
+  if (!area.isEmpty()) Fill(area, ToQRgb(settings_.brush));
 }
 
 void ImageCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
 
 void ImageCanvas::LineTo(int x, int y) {
-  Step step{Step::Kind::Line, {}, position_, QPoint(x, y), penColor_, {}, {}, {}, 0};
-  Replay(step);
-  steps_.push_back(std::move(step));
+  Line(position_, QPoint(x, y), ToQRgb(settings_.pen));
   position_ = QPoint(x, y);
 }
 
 void ImageCanvas::WriteText(int x, int y, std::string_view text) {
-  Step step{Step::Kind::Text,  {},        QPoint(x, y), {}, fontColor_, brushColor_,
-            std::string(text), fontName_, fontPoints_};
-  Replay(step);
-  steps_.push_back(std::move(step));
-  position_ = QPoint(ClampToInt(int64_t{x} + textShapes_.ShapeOf(text).width), y);
+  Text(QPoint(x, y), text, ToQRgb(settings_.fontColor), ToQRgb(settings_.brush));
+  position_ = QPoint(graph::ClampToInt(int64_t{x} + textShapes_.ShapeOf(text).width), y);
 }
 
 int ImageCanvas::TextWidth(std::string_view text) { return textShapes_.ShapeOf(text).width; }
 
 // Every text of a font is as high as the font's ascent and descent together.
 int ImageCanvas::TextHeight(std::string_view) { return textShapes_.Height(); }
-
-void ImageCanvas::Replay(const Step& step) {
-  switch (step.kind) {
-    case Step::Kind::Fill:
-      Fill(step.area, step.color);
-      break;
-    case Step::Kind::Line:
-      Line(step.from, step.to, step.color);
-      break;
-    case Step::Kind::Text:
-      textShapes_.SelectFont(step.fontName, step.fontPoints);
-      Text(step.from, step.text, step.color, step.boxColor);
-      break;
-  }
-}
 
 void ImageCanvas::Fill(const QRect& area, QRgb color) {
   // Qt's fill is vectorised; a plain loop over the pixels is several times slower.

@@ -7,18 +7,15 @@
 // text is laid out in the font at ratio times its size. At a ratio of 1 the device pixels are the
 // picture's. Lines are written straight into the pixels by our own rasterizer, for the end-pixel
 // rule; fills and text go through Qt's painter and font engine. Everything is clipped to the
-// picture. A new canvas is white, with a white brush, a black pen and black 8-point "Arial".
-//
-// The canvas keeps the operations since the last fill of the whole picture, so that a change of
-// the ratio draws the same picture again at the new one.
+// picture. A new canvas is white, with graph::CanvasSettings' defaults (a white brush, a black
+// pen, black 8-point "Arial"). It stays at the ratio it was made at: a picture for another ratio
+// is drawn again on a new canvas (graph::RecordingCanvas).
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "graph/canvas.h"
 #include "image/text_shapes.h"
@@ -31,8 +28,7 @@ class ImageCanvas final : public graph::Canvas {
 
   // In device pixels, with the device ratio set on it.
   const QImage& Image() const { return image_; }
-  // Draws what the picture shows again at another ratio; settings and pen position stay.
-  void SetDeviceRatio(double ratio);
+  double DeviceRatio() const { return deviceRatio_; }
   // Where the next LineTo starts.
   QPoint PenPosition() const { return position_; }
 
@@ -50,22 +46,6 @@ class ImageCanvas final : public graph::Canvas {
   int TextHeight(std::string_view text) override;
 
  private:
-  // One drawing operation with the settings it was drawn with.
-  struct Step {
-    enum class Kind { Fill, Line, Text } kind;
-    QRect area;   // a fill's rectangle, clipped
-    QPoint from;  // a line's start, a text's position
-    QPoint to;    // a line's end
-    QRgb color;   // of the fill, the pen or the glyphs
-    QRgb boxColor;
-    std::string text;
-    std::string fontName;
-    int fontPoints;
-  };
-
-  // A new picture at the device ratio, all white.
-  void StartWhitePicture();
-  void Replay(const Step& step);
   void Fill(const QRect& area, QRgb color);
   void Line(QPoint from, QPoint to, QRgb color);
   void Text(QPoint at, std::string_view text, QRgb color, QRgb boxColor);
@@ -81,12 +61,7 @@ class ImageCanvas final : public graph::Canvas {
   double deviceRatio_;
   QImage image_;
   QImage devicePixels_;
-  std::vector<Step> steps_;
-  QRgb brushColor_;
-  QRgb penColor_;
-  std::string fontName_ = "Arial";
-  int fontPoints_ = 8;
-  QRgb fontColor_;
+  graph::CanvasSettings settings_;
   TextShapes textShapes_;
   QPoint position_;
 };

@@ -14,6 +14,7 @@
 
 namespace rsq::image {
 
+using graph::ClampToInt;
 using graph::kImageHeight;
 using graph::kImageWidth;
 using pdf::Number;
@@ -112,10 +113,6 @@ std::string SubsetTag(const std::set<uint8_t>& codes) {
   return tag;
 }
 
-int Saturated(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 std::string Reference(int object) { return pdf::Integer(object) + " 0 R"; }
 
 // The glyph each code shows.
@@ -185,7 +182,7 @@ void PdfCanvas::Rectangle(double left, double top, double width, double height, 
 
 void PdfCanvas::FillRect(int left, int top, int right, int bottom) {
   if (const auto area = InPicture(left, top, right, bottom)) {
-    Rectangle(area->x(), area->y(), area->width(), area->height(), brushColor_);
+    Rectangle(area->x(), area->y(), area->width(), area->height(), settings_.brush);
   }
 }
 
@@ -196,28 +193,28 @@ void PdfCanvas::LineTo(int x, int y) {
     const QPointF corner = shape->firstCentre - QPointF(0.5, 0.5);
     const auto left = static_cast<int>(corner.x());
     const auto top = static_cast<int>(corner.y());
-    if (InPicture(left, top, Saturated(int64_t{left} + 1), Saturated(int64_t{top} + 1))) {
-      Rectangle(left, top, 1, 1, penColor_);
+    if (InPicture(left, top, ClampToInt(int64_t{left} + 1), ClampToInt(int64_t{top} + 1))) {
+      Rectangle(left, top, 1, 1, settings_.pen);
     }
     return;
   }
   const auto line = ClippedToPicture(shape->firstCentre, shape->lastCentre);
   if (!line) return;
-  content_ += Colour(penColor_) + " RG " + Point(line->first.x(), line->first.y()) + " m " +
+  content_ += Colour(settings_.pen) + " RG " + Point(line->first.x(), line->first.y()) + " m " +
               Point(line->second.x(), line->second.y()) + " l S\n";
 }
 
 void PdfCanvas::WriteText(int x, int y, std::string_view text) {
   const int width = shapes_.ShapeOf(text).width;
-  if (const auto box = InPicture(x, y, Saturated(int64_t{x} + width),
-                                 Saturated(int64_t{y} + shapes_.Height()))) {
-    Rectangle(box->x(), box->y(), box->width(), box->height(), brushColor_);
-    Font& font = FontOfName(fontName_);
+  if (const auto box = InPicture(x, y, ClampToInt(int64_t{x} + width),
+                                 ClampToInt(int64_t{y} + shapes_.Height()))) {
+    Rectangle(box->x(), box->y(), box->width(), box->height(), settings_.brush);
+    Font& font = FontOfName(settings_.fontName);
     const std::string bytes = WinAnsiBytes(text);
     font.codes.insert(bytes.begin(), bytes.end());
-    content_ += "BT " + Name(font.resource) + " " + Number(PointsToPixels(fontPoints_)) + " Tf " +
-                Colour(fontColor_) + " rg " + Point(x, y + shapes_.Ascent()) + " Td " +
-                pdf::LiteralString(bytes) + " Tj ET\n";
+    content_ += "BT " + Name(font.resource) + " " + Number(PointsToPixels(settings_.fontPoints)) +
+                " Tf " + Colour(settings_.fontColor) + " rg " + Point(x, y + shapes_.Ascent()) +
+                " Td " + pdf::LiteralString(bytes) + " Tj ET\n";
   }
   MovePastText(x, y, width);
 }
@@ -226,7 +223,7 @@ PdfCanvas::Font& PdfCanvas::FontOfName(const std::string& name) {
   if (const auto known = fontOfName_.find(name); known != fontOfName_.end()) {
     return fonts_[known->second];
   }
-  const QRawFont face = QRawFont::fromFont(CanvasFont(name, fontPoints_));
+  const QRawFont face = QRawFont::fromFont(CanvasFont(name, settings_.fontPoints));
   // Two names Qt resolves to one face share it.
   auto same = std::find_if(fonts_.begin(), fonts_.end(), [&face](const Font& font) {
     return font.face.familyName() == face.familyName() && font.face.styleName() == face.styleName();

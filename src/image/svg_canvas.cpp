@@ -77,7 +77,7 @@ void SvgCanvas::Rectangle(double left, double top, double width, double height, 
 
 void SvgCanvas::FillRect(int left, int top, int right, int bottom) {
   if (const auto area = InPicture(left, top, right, bottom)) {
-    Rectangle(area->x(), area->y(), area->width(), area->height(), brushColor_);
+    Rectangle(area->x(), area->y(), area->width(), area->height(), settings_.brush);
   }
 }
 
@@ -85,23 +85,24 @@ void SvgCanvas::LineTo(int x, int y) {
   const auto shape = LineFromPen(QPoint(x, y));
   if (!shape) return;
   if (shape->singlePixel) {
-    Rectangle(shape->firstCentre.x() - 0.5, shape->firstCentre.y() - 0.5, 1, 1, penColor_);
+    Rectangle(shape->firstCentre.x() - 0.5, shape->firstCentre.y() - 0.5, 1, 1, settings_.pen);
     return;
   }
   body_ += "<path d=\"M" + Number(shape->firstCentre.x()) + " " + Number(shape->firstCentre.y()) +
            "L" + Number(shape->lastCentre.x()) + " " + Number(shape->lastCentre.y()) +
-           "\" stroke=\"" + Colour(penColor_) +
+           "\" stroke=\"" + Colour(settings_.pen) +
            "\" stroke-width=\"1\" stroke-linecap=\"square\" fill=\"none\"/>\n";
 }
 
 void SvgCanvas::WriteText(int x, int y, std::string_view text) {
   const int width = shapes_.ShapeOf(text).width;
-  Rectangle(static_cast<double>(x), static_cast<double>(y), width, shapes_.Height(), brushColor_);
+  Rectangle(static_cast<double>(x), static_cast<double>(y), width, shapes_.Height(),
+            settings_.brush);
   body_ += "<text x=\"" + Number(x) + "\" y=\"" +
            Number(static_cast<double>(y) + shapes_.Ascent()) + "\" font-family=\"" +
-           Escaped(fontName_) + ", sans-serif\" font-size=\"" +
-           Number(PointsToPixels(fontPoints_)) + "\" fill=\"" + Colour(fontColor_) +
-           "\" xml:space=\"preserve\">" + Escaped(text) + "</text>\n";
+           Escaped(settings_.fontName) + ", sans-serif\" font-size=\"" +
+           Number(PointsToPixels(settings_.fontPoints)) + "\" fill=\"" +
+           Colour(settings_.fontColor) + "\" xml:space=\"preserve\">" + Escaped(text) + "</text>\n";
   MovePastText(x, y, width);
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graph/canvas.h"
+
 namespace rsq::image {
 
 class TextShapes {
@@ -51,8 +53,8 @@ class TextShapes {
   FontShapes& Selected();
 
   double deviceRatio_;
-  std::string selectedName_ = "Arial";
-  int selectedPoints_ = 8;
+  std::string selectedName_ = graph::CanvasSettings{}.fontName;
+  int selectedPoints_ = graph::CanvasSettings{}.fontPoints;
   FontShapes* selected_ = nullptr;
   std::vector<std::unique_ptr<FontShapes>> fonts_;
 };

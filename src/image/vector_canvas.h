@@ -1,6 +1,6 @@
 #pragma once
 
-// What the vector surfaces (SvgCanvas, PainterCanvas) share: the settings, the texts' extents as
+// What the vector surfaces (SvgCanvas, PdfCanvas) share: the settings, the texts' extents as
 // the image canvas measures them, the picture's bounds, and a line's shape.
 //
 // A one-pixel line of the canvas as a shape: from the centre of its start pixel to the centre of
@@ -43,19 +43,19 @@ inline std::optional<LineShape> ShapeOfLine(QPoint from, QPoint to) {
 
 class VectorCanvas : public graph::Canvas {
  public:
-  VectorCanvas() { shapes_.SelectFont(fontName_, fontPoints_); }
+  VectorCanvas() { shapes_.SelectFont(settings_.fontName, settings_.fontPoints); }
 
-  void SetBrushColor(graph::Rgb color) override { brushColor_ = color; }
+  void SetBrushColor(graph::Rgb color) override { settings_.brush = color; }
   void SetFontName(std::string_view name) override {
-    fontName_ = name;
-    shapes_.SelectFont(fontName_, fontPoints_);
+    settings_.fontName = name;
+    shapes_.SelectFont(settings_.fontName, settings_.fontPoints);
   }
   void SetFontSize(int points) override {
-    fontPoints_ = points;
-    shapes_.SelectFont(fontName_, fontPoints_);
+    settings_.fontPoints = points;
+    shapes_.SelectFont(settings_.fontName, settings_.fontPoints);
   }
-  void SetFontColor(graph::Rgb color) override { fontColor_ = color; }
-  void SetPenColor(graph::Rgb color) override { penColor_ = color; }
+  void SetFontColor(graph::Rgb color) override { settings_.fontColor = color; }
+  void SetPenColor(graph::Rgb color) override { settings_.pen = color; }
   void MoveTo(int x, int y) override { position_ = QPoint(x, y); }
   int TextWidth(std::string_view text) override { return shapes_.ShapeOf(text).width; }
   int TextHeight(std::string_view) override { return shapes_.Height(); }
@@ -78,16 +78,11 @@ class VectorCanvas : public graph::Canvas {
   }
   // A text moves the pen to its box's right end.
   void MovePastText(int x, int y, int width) {
-    position_ =
-        QPoint(static_cast<int>(std::clamp<int64_t>(int64_t{x} + width, INT32_MIN, INT32_MAX)), y);
+    position_ = QPoint(graph::ClampToInt(int64_t{x} + width), y);
   }
 
   TextShapes shapes_;
-  graph::Rgb brushColor_{255, 255, 255};
-  graph::Rgb penColor_{0, 0, 0};
-  graph::Rgb fontColor_{0, 0, 0};
-  std::string fontName_ = "Arial";
-  int fontPoints_ = 8;
+  graph::CanvasSettings settings_;
   QPoint position_;
 };
 

@@ -3,11 +3,14 @@
 #include <QRect>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "graph/belt_scale.h"
 #include "graph/graph_colors.h"
 #include "graph/graphs.h"
+#include "graph/recorded_drawing.h"
 #include "picture_test.h"
 #include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
@@ -268,26 +271,29 @@ TEST_P(ScaledBeltGraphTest, EveryLabelIsTheTextDrawnAtTheRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ScaledBeltGraphTest, ::testing::Values(1.25, 1.5, 1.75, 2.0));
 
-// On a screen of another scale the canvas draws what it shows again at the new ratio: the same
-// picture as a fresh drawing there, and back at 1 today's picture.
+// On a screen of another scale the window draws what it shows again on a canvas at the new ratio:
+// the same picture as a fresh drawing there, and back at 1 today's picture.
 TEST(DeviceRatioChangeTest, DrawsTheSamePictureAgainAtTheNewRatio) {
   const Belt belt = testing_support::ComputedBelt(0.9, 10);
-  ImageCanvas canvas;
-  DrawEmptyGraph(canvas);
-  DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
-  const QImage atOne = canvas.Image().copy();
+  auto canvas = std::make_unique<ImageCanvas>();
+  RecordingCanvas recorder(*canvas);
+  DrawEmptyGraph(recorder);
+  DrawBeltGraph(recorder, belt, testing_support::LevelLabel);
+  const QImage atOne = canvas->Image().copy();
   for (const double ratio : {1.5, 2.0, 1.0}) {
-    canvas.SetDeviceRatio(ratio);
+    auto atRatio = std::make_unique<ImageCanvas>(ratio);
+    recorder.MoveOnto(*atRatio);
+    canvas = std::move(atRatio);
     ImageCanvas fresh(ratio);
     DrawBeltGraph(fresh, belt, testing_support::LevelLabel);
-    EXPECT_TRUE(canvas.Image() == fresh.Image()) << ratio;
+    EXPECT_TRUE(canvas->Image() == fresh.Image()) << ratio;
   }
-  EXPECT_TRUE(canvas.Image() == atOne);
+  EXPECT_TRUE(canvas->Image() == atOne);
   // Settings and pen position carry over: the next drawing starts where the last one ended.
-  DrawEmptyGraph(canvas);
+  DrawEmptyGraph(recorder);
   ImageCanvas empty;
   DrawEmptyGraph(empty);
-  EXPECT_TRUE(canvas.Image() == empty.Image());
+  EXPECT_TRUE(canvas->Image() == empty.Image());
 }
 
 // A long session writes more different texts than the canvas keeps laid out (the y labels of

@@ -118,6 +118,44 @@ TEST(RecordedDrawing, ReplaysADrawingThatFailedHalfWay) {
   EXPECT_NE(PixelAt(copy.Image(), 320, 210), kFuchsia);
 }
 
+// The window's picture at a new device ratio: the recorder moves onto a new canvas there, which
+// shows the picture as drawn there and goes on from the settings and pen position the drawing
+// left, those set before the last fill of the whole picture too. The old canvas is left alone.
+TEST(RecordedDrawing, MovesOntoANewSurfaceThatGoesOnWhereTheOldOneStopped) {
+  const Drawing before = [](Canvas& canvas) {
+    canvas.SetFontSize(7);
+    canvas.SetPenColor(kYellow);
+    canvas.MoveTo(30, 20);
+    canvas.SetBrushColor(kDarkBlue);
+    canvas.FillRect(0, 0, kImageWidth, kImageHeight);
+    canvas.SetFontColor(kFuchsia);
+    canvas.LineTo(100, 40);
+    canvas.WriteText(120, 60, "0.95");
+  };
+  // Sets nothing: a line from the text's end and a text as the settings stand.
+  const Drawing after = [](Canvas& canvas) {
+    canvas.LineTo(300, 300);
+    canvas.WriteText(200, 250, "Rsquare");
+  };
+  for (const double ratio : {1.5, 2.0, 1.0}) {
+    image::ImageCanvas window;
+    RecordingCanvas recorder(window);
+    before(recorder);
+    image::ImageCanvas atRatio(ratio);
+    recorder.MoveOnto(atRatio);
+    after(recorder);
+
+    image::ImageCanvas drawnThere(ratio);
+    before(drawnThere);
+    after(drawnThere);
+    EXPECT_EQ(atRatio.Image(), drawnThere.Image()) << ratio;
+    EXPECT_EQ(atRatio.PenPosition(), drawnThere.PenPosition()) << ratio;
+    image::ImageCanvas onlyBefore;
+    before(onlyBefore);
+    EXPECT_EQ(window.Image(), onlyBefore.Image()) << ratio;
+  }
+}
+
 // The PNG is the picture drawn at the larger size, pixel for pixel, and says its resolution.
 TEST(GraphFiles, PngIsThePictureDrawnAtItsRatio) {
   const ShownGraph graph(true);
