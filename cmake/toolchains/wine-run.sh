@@ -21,8 +21,8 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   flock 9
   if [ ! -f "$template/.made" ]; then
     rm -rf "$template"
-    WINEPREFIX="$template" wineboot --init >/dev/null 2>&1
-    WINEPREFIX="$template" wineserver --wait
+    WINEPREFIX="$template" wineboot --init >/dev/null 2>&1 9>&-
+    WINEPREFIX="$template" wineserver --wait 9>&-
     # The offscreen platform reads its fonts from one folder: here Liberation Sans, which has
     # Arial's metrics and stands in for Arial and MS Sans Serif (tests/support/test_main.cpp).
     liberation=/usr/share/fonts/truetype/liberation2
@@ -40,10 +40,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
   # One server a prefix while tests come (a server that ends after its idle time drops a test
   # that connects at that moment), its services started here: a service started by a test would
-  # hold the test's output open, and ctest would wait for it.
+  # hold the test's output open, and ctest would wait for it. Neither the server nor the services
+# keep the lock.
   # What the services print on their start is of no test's concern, nor whether cmd succeeds.
-  if wineserver --persistent=120 >/dev/null 2>&1; then
-    wine cmd.exe /c "exit 0" </dev/null >/dev/null 2>&1 || true
+  if wineserver --persistent=120 >/dev/null 2>&1 9>&-; then
+    wine cmd.exe /c "exit 0" </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$WINEPREFIX.lock"
 # The compiler's own DLLs are in its version's folder, as the toolchain file finds it.
