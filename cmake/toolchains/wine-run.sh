@@ -40,9 +40,8 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
   # One server a prefix while tests come (a server that ends after its idle time drops a test
   # that connects at that moment), its services started here: a service started by a test would
-  # hold the test's output open, and ctest would wait for it. Neither the server nor the services
-# keep the lock.
-  # What the services print on their start is of no test's concern, nor whether cmd succeeds.
+  # hold the test's output open, and ctest would wait for it. Neither keeps the lock. What the
+  # services print on their start is of no test's concern, nor whether cmd succeeds.
   if wineserver --persistent=120 >/dev/null 2>&1 9>&-; then
     wine cmd.exe /c "exit 0" </dev/null >/dev/null 2>&1 9>&- || true
   fi
