@@ -37,6 +37,7 @@ using rsq::app::uitest::ShowActive;
 class ReadyWindow : public rsq::app::uitest::MainWindowDriver {
  public:
   ReadyWindow() {
+    form_->Separator() = rsq::DecimalSeparator('.');
     ShowActive(*form_);
     Calculate("0.9", "10");
     QCoreApplication::processEvents();
@@ -49,14 +50,12 @@ class ReadyWindow : public rsq::app::uitest::MainWindowDriver {
 };
 
 void BM_CalculateClick(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
   ReadyWindow window;
   for (auto _ : state) QTest::mouseClick(&window.Button1(), Qt::LeftButton);
 }
 BENCHMARK(BM_CalculateClick)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateClickAndRepaint(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
   ReadyWindow window;
   for (auto _ : state) {
     QTest::mouseClick(&window.Button1(), Qt::LeftButton);
@@ -75,11 +74,11 @@ void BM_ClickOnPlainButton(benchmark::State& state) {
 BENCHMARK(BM_ClickOnPlainButton)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawBeltGraph(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   const rsq::Belt belt = rsq::testing_support::ComputedBelt(0.9, 10);
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   rsq::image::ImageCanvas canvas;
-  for (auto _ : state) rsq::graph::DrawBeltGraph(canvas, belt, labels);
+  for (auto _ : state) rsq::graph::DrawBeltGraph(canvas, belt, labels, point);
 }
 BENCHMARK(BM_DrawBeltGraph)->Unit(benchmark::kMicrosecond);
 
@@ -118,7 +117,6 @@ void BM_DrawEmptyGraph(benchmark::State& state) {
 BENCHMARK(BM_DrawEmptyGraph)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveGraph(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
   const auto type = static_cast<rsq::image::GraphFileType>(state.range(0));
   const char* const suffixes[] = {"png", "svg", "pdf"};
   ReadyWindow window;

@@ -16,15 +16,14 @@
 namespace {
 
 void BM_WholeComputation(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
   rsq::Belt belt = rsq::testing_support::BeltInputs(0.9, 10);
   std::array<std::string, 2 * rsq::kLevelCount> cells;
   for (auto _ : state) {
     rsq::PrepareBelt(belt);
     for (int i = 1; i <= rsq::kLevelCount; ++i) {
       rsq::ComputeLevel(belt, i);
-      cells[static_cast<size_t>(2 * i - 2)] = rsq::FormatLimit(belt.BeltTable.LowerRSquare[i]);
-      cells[static_cast<size_t>(2 * i - 1)] = rsq::FormatLimit(belt.BeltTable.UpperRSquare[i]);
+      cells[static_cast<size_t>(2 * i - 2)] = rsq::FormatLimit(belt.BeltTable.LowerRSquare[i], '.');
+      cells[static_cast<size_t>(2 * i - 1)] = rsq::FormatLimit(belt.BeltTable.UpperRSquare[i], '.');
     }
     benchmark::DoNotOptimize(cells);
   }
@@ -50,11 +49,11 @@ void BM_FourteenSnprintf(benchmark::State& state) {
 BENCHMARK(BM_FourteenSnprintf);
 
 void BM_StringToFloat(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   const std::array<const char*, 4> texts = {"0.9", "  0.998 ", "97.5", "1.25e-1"};
   size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rsq::StringToFloat(texts[k++ % texts.size()]));
+    benchmark::DoNotOptimize(rsq::StringToFloat(texts[k++ % texts.size()], point));
   }
 }
 BENCHMARK(BM_StringToFloat);
@@ -62,8 +61,8 @@ BENCHMARK(BM_StringToFloat);
 // The comma-to-point fallback: the first attempt fails, the second converts.
 void BM_StringToFloatFallback(benchmark::State& state) {
   for (auto _ : state) {
-    rsq::DecimalSeparatorGuard comma(',');
-    benchmark::DoNotOptimize(rsq::StringToFloat("97.5"));
+    rsq::DecimalSeparator comma(',');
+    benchmark::DoNotOptimize(rsq::StringToFloat("97.5", comma));
   }
 }
 BENCHMARK(BM_StringToFloatFallback);

@@ -58,7 +58,7 @@ std::vector<PlacedText> BeltGraphTexts() {
     const double drop =
         rsq::ToDouble(static_cast<rsq::Extended>(k) / 10 * (scale.YMax - scale.YMin));
     const QString label = QString::fromStdString(
-        rsq::graph::TickLabelText((static_cast<rsq::Extended>(scale.YMax) - drop) / 100, 2));
+        rsq::graph::TickLabelText((static_cast<rsq::Extended>(scale.YMax) - drop) / 100, 2, '.'));
     texts.push_back({44 - metrics.horizontalAdvance(label), 45 + 23 * k, label, Qt::white, false});
   }
   for (int j = 0; j <= 10; ++j) {
@@ -107,12 +107,12 @@ void BM_EmptyGraphFloor(benchmark::State& state) { RunFloor(state, EmptyGraphTex
 BENCHMARK(BM_EmptyGraphFloor);
 
 void BM_DrawBeltGraph(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   rsq::image::ImageCanvas canvas;
   const rsq::Belt belt = WorkedExample();
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
-    rsq::graph::DrawBeltGraph(canvas, belt, labels);
+    rsq::graph::DrawBeltGraph(canvas, belt, labels, point);
     benchmark::DoNotOptimize(canvas.Image().constBits());
   }
 }
@@ -120,41 +120,38 @@ BENCHMARK(BM_DrawBeltGraph);
 
 // The first drawing on a new canvas: no text laid out yet, a new picture.
 void BM_DrawBeltGraphOnNewCanvas(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   const rsq::Belt belt = WorkedExample();
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
     rsq::image::ImageCanvas canvas;
-    rsq::graph::DrawBeltGraph(canvas, belt, labels);
+    rsq::graph::DrawBeltGraph(canvas, belt, labels, point);
     benchmark::DoNotOptimize(canvas.Image().constBits());
   }
 }
 BENCHMARK(BM_DrawBeltGraphOnNewCanvas);
 
-void BM_BeltGraphFloor(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
-  RunFloor(state, BeltGraphTexts());
-}
+void BM_BeltGraphFloor(benchmark::State& state) { RunFloor(state, BeltGraphTexts()); }
 BENCHMARK(BM_BeltGraphFloor);
 
 // The two parts of a saved PNG: the belt drawn at twice the size on a new canvas, and Qt's PNG
 // writer on that picture.
 void BM_DrawBeltGraphAtTwice(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   const rsq::Belt belt = WorkedExample();
   const rsq::graph::LevelLabelSource labels = rsq::testing_support::LevelLabel;
   for (auto _ : state) {
     rsq::image::ImageCanvas canvas(2.0);
-    rsq::graph::DrawBeltGraph(canvas, belt, labels);
+    rsq::graph::DrawBeltGraph(canvas, belt, labels, point);
     benchmark::DoNotOptimize(canvas.Image().constBits());
   }
 }
 BENCHMARK(BM_DrawBeltGraphAtTwice)->Unit(benchmark::kMillisecond);
 
 void BM_WritePngAtTwice(benchmark::State& state) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   rsq::image::ImageCanvas canvas(2.0);
-  rsq::graph::DrawBeltGraph(canvas, WorkedExample(), rsq::testing_support::LevelLabel);
+  rsq::graph::DrawBeltGraph(canvas, WorkedExample(), rsq::testing_support::LevelLabel, point);
   for (auto _ : state) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -52,11 +52,11 @@ void BringToFront(QWidget& window) {
 // A box's text taken over into the belt, stored before it is tested. A text that does not
 // convert stores nothing: its error box comes up and the box is emptied, so that Calculate cannot
 // show the limits of an older value beside it. Gives the refusal of a value out of range.
-std::optional<std::string_view> TakeOverBox(
-    QWidget* owner, Belt& belt, EntryBox& box,
-    std::optional<std::string_view> (*takeOver)(Belt&, std::string_view)) {
+template <typename TakeOver>
+std::optional<std::string_view> TakeOverBox(QWidget* owner, EntryBox& box,
+                                            const TakeOver& takeOver) {
   std::optional<std::string_view> refusal;
-  const auto takeOverText = [&] { refusal = takeOver(belt, box.Text()); };
+  const auto takeOverText = [&] { refusal = takeOver(box.Text()); };
   const auto emptyBox = [&box] { box.setText(QString()); };
   RunStep(owner, takeOverText, emptyBox);
   return refusal;
@@ -69,7 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateControls();
   BindEvents();
   CreateGraphActions();
-  platform::WatchRegionalSettings(this);
+  platform::WatchRegionalSettings(this, [this] { separator_.ReadFromSettings(); });
   RunHandler(this, [this] { FormCreate(this); });
 }
 
@@ -126,17 +126,12 @@ QString TForm1::GraphFileBaseName() const {
   const auto written =
       std::to_chars(digits.data(), digits.data() + digits.size(), belt_.RSquareValue);
   QString rSquare = QString::fromLatin1(digits.data(), written.ptr - digits.data());
-  rSquare.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+  rSquare.replace(QLatin1Char('.'), QLatin1Char(separator_.Mark()));
   return QStringLiteral("R-square %1, %2 data").arg(rSquare).arg(belt_.NumberOfData);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   RunCloseHandler(*this, *event, [this](TCloseAction& Action) { FormClose(this, Action); });
-}
-
-void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparatorFromSettings();
-  QWidget::changeEvent(event);
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
@@ -150,7 +145,9 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
 }
 
 void TForm1::Edit1Exit(QObject* /*Sender*/) {
-  const auto refusal = TakeOverBox(this, belt_, *Edit1, TakeOverRSquare);
+  const auto refusal = TakeOverBox(this, *Edit1, [this](std::string_view text) {
+    return TakeOverRSquare(belt_, text, separator_);
+  });
   if (!refusal) return;
   ShowMessage(this, ToQString(*refusal));
   Edit1->setText(QString());
@@ -165,7 +162,8 @@ void TForm1::Edit1Exit(QObject* /*Sender*/) {
 
 void TForm1::Edit2Exit(QObject* /*Sender*/) {
   // A refused count stays stored; only the box is emptied.
-  const auto refusal = TakeOverBox(this, belt_, *Edit2, TakeOverNumberOfData);
+  const auto refusal = TakeOverBox(
+      this, *Edit2, [this](std::string_view text) { return TakeOverNumberOfData(belt_, text); });
   if (!refusal) return;
   ShowMessage(this, ToQString(*refusal));
   Edit2->setText(QString());
@@ -180,10 +178,12 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
   Grid1->setEnabled(true);
   for (int i = 1; i <= kLevelCount; ++i) {
     ComputeLevel(belt_, i);
-    Grid1->SetCell(1, i, ToQString(FormatLimit(belt_.BeltTable.LowerRSquare[i])));
-    Grid1->SetCell(2, i, ToQString(FormatLimit(belt_.BeltTable.UpperRSquare[i])));
+    Grid1->SetCell(1, i,
+                   ToQString(FormatLimit(belt_.BeltTable.LowerRSquare[i], separator_.Mark())));
+    Grid1->SetCell(2, i,
+                   ToQString(FormatLimit(belt_.BeltTable.UpperRSquare[i], separator_.Mark())));
   }
-  DrawBeltGraph();
+  DrawBeltGraph(separator_);
 }
 
 void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
@@ -218,14 +218,16 @@ void TForm1::DrawEmptyGraph() {
   Image1->Draw([](graph::Canvas& canvas) { graph::DrawEmptyGraph(canvas); });
 }
 
-void TForm1::DrawBeltGraph() {
+void TForm1::DrawBeltGraph(DecimalSeparator& separator) {
   beltShown_ = true;
-  Image1->Draw([this](graph::Canvas& canvas) {
-    graph::DrawBeltGraph(canvas, belt_,
-                         [this](int row) { return Grid1->Cell(0, row).toStdString(); });
+  Image1->Draw([this, &separator](graph::Canvas& canvas) {
+    graph::DrawBeltGraph(
+        canvas, belt_, [this](int row) { return Grid1->Cell(0, row).toStdString(); }, separator);
   });
+  // After the drawing, which may have switched the separator.
   Image1->Describe(graph::BeltGraphDescription(
-      belt_, [this](int column, int row) { return Grid1->Cell(column, row).toStdString(); }));
+      belt_, [this](int column, int row) { return Grid1->Cell(column, row).toStdString(); },
+      separator.Mark()));
 }
 
 void TForm1::WriteGridHeadingsAndLabels() {

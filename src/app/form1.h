@@ -11,6 +11,7 @@
 //   Calculate ───────────> Button1Click: the belt from the stored values (never from the texts)
 //                          ──> the fourteen limits in Grid1 ──> DrawBeltGraph on Image1, which
 //                          takes the x of each level from the labels in Grid1's first column
+//   regional settings changed (platform.h) ──> the window's decimal separator read again
 //   Copy graph / Save graph as… (the graph's context menu, Ctrl+Shift+C / Ctrl+S) ──> the
 //                          picture as shown, on the clipboard or in a file (graph_export.h)
 //   close request ───────> FormClose: the window stays open and Form2, the closing window,
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include "app/handlers.h"
+#include "runtime/decimal_separator.h"
 #include "stats/belt.h"
 
 class QAction;
@@ -45,6 +47,12 @@ class TForm1 : public QWidget {
 
   const Belt& BeltFields() const { return belt_; }
 
+  // The separator every conversion, limit, tick label and file name of the window uses. It starts
+  // from the regional settings, is read again when the system announces a change of them, and
+  // StringToFloat switches it from ',' to '.' (reading a box or the grid's level labels).
+  DecimalSeparator& Separator() { return separator_; }
+  const DecimalSeparator& Separator() const { return separator_; }
+
   void FormCreate(QObject* Sender);
   void Edit1Exit(QObject* Sender);
   void Edit2Exit(QObject* Sender);
@@ -55,7 +63,6 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
   // The graph takes no events of its own while disabled, so its right-click arrives here.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -72,7 +79,8 @@ class TForm1 : public QWidget {
 
   void DrawEmptyGraph();
   void ResetResults();
-  void DrawBeltGraph();
+  // Reads the level labels back from the grid with StringToFloat, which may switch `separator`.
+  void DrawBeltGraph(DecimalSeparator& separator);
 
   void WriteGridHeadingsAndLabels();
   void WriteGridPlaceholders();
@@ -93,6 +101,7 @@ class TForm1 : public QWidget {
   QAction* saveGraphAction_ = nullptr;
 
   Belt belt_;
+  DecimalSeparator separator_;
   bool beltShown_ = false;
 };
 

@@ -28,8 +28,8 @@ void WatchSessionEnd(QObject* owner, const std::function<void()>& endProgram);
 // for.
 QString SvgClipboardFormat();
 
-// For the life of `owner`: the system's announcement of changed regional settings reads the
-// decimal separator again.
-void WatchRegionalSettings(QObject* owner);
+// For the life of `window`: the system's announcement of changed regional settings runs
+// settingsChanged on the event loop's thread.
+void WatchRegionalSettings(QWidget* window, const std::function<void()>& settingsChanged);
 
 }  // namespace rsq::app::platform

@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QEvent>
 #include <QSocketNotifier>
+#include <QWidget>
+#include <utility>
 
 #include "app/platform.h"
 
@@ -32,6 +35,21 @@ bool InstallSignalHandlers() {
   for (int signalNumber : {SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
   return true;
 }
+
+// Runs settingsChanged on each QEvent::LocaleChange its owner receives, for the life of its owner.
+class LocaleChangeWatcher : public QObject {
+ public:
+  LocaleChangeWatcher(QObject* owner, std::function<void()> settingsChanged)
+      : QObject(owner), settingsChanged_(std::move(settingsChanged)) {}
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange) settingsChanged_();
+    return false;
+  }
+
+ private:
+  std::function<void()> settingsChanged_;
+};
 
 // Signals that came while no watcher was listening belong to no one now.
 void DrainSignalPipe() {
@@ -65,8 +83,10 @@ void WatchSessionEnd(QObject* owner, const std::function<void()>& endProgram) {
   });
 }
 
-// Qt tells the windows of a change of the locale settings (QEvent::LocaleChange, form1.cpp).
-void WatchRegionalSettings(QObject* /*owner*/) {}
+// Qt tells every window of a change of the locale settings: QEvent::LocaleChange.
+void WatchRegionalSettings(QWidget* window, const std::function<void()>& settingsChanged) {
+  window->installEventFilter(new LocaleChangeWatcher(window, settingsChanged));
+}
 
 QString SvgClipboardFormat() { return QStringLiteral("image/svg+xml"); }
 

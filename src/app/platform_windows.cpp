@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/platform.h"
-#include "runtime/decimal_separator.h"
 
 namespace rsq::app::platform {
 namespace {
@@ -79,11 +78,11 @@ void WatchSessionEnd(QObject* owner, const std::function<void()>& endProgram) {
 
 // Windows announces a change of the regional settings to every top-level window as
 // WM_SETTINGCHANGE naming "intl".
-void WatchRegionalSettings(QObject* owner) {
-  new MessageWatcher(owner, [](const MSG& message, LRESULT& /*answer*/) {
+void WatchRegionalSettings(QWidget* window, const std::function<void()>& settingsChanged) {
+  new MessageWatcher(window, [settingsChanged](const MSG& message, LRESULT& /*answer*/) {
     if (message.message == WM_SETTINGCHANGE && message.lParam != 0 &&
         lstrcmpiW(reinterpret_cast<const wchar_t*>(message.lParam), L"intl") == 0) {
-      ReadDecimalSeparatorFromSettings();
+      settingsChanged();
     }
     return false;  // Qt has its own use for the message.
   });

@@ -39,7 +39,7 @@ int32_t TickPosition(int32_t k, int32_t divisions, int32_t length, int offset) {
   return RangeChecked32(Round(fraction * length + offset));
 }
 
-void DrawYTicks(Canvas& canvas, const BeltScale& scale) {
+void DrawYTicks(Canvas& canvas, const BeltScale& scale, char separator) {
   for (int32_t k = 0; k <= scale.YDivisions; ++k) {
     const int32_t ty = TickPosition(k, scale.YDivisions, scale.PlotHeight, kYAxisTop.y);
     canvas.MoveTo(kAxisOrigin.x, ty);
@@ -49,7 +49,7 @@ void DrawYTicks(Canvas& canvas, const BeltScale& scale) {
     const double drop = ToDouble(fraction * CheckedSub32(scale.YMax, scale.YMin));
     // Extended to the end: 0.715 must not become the double just below it.
     const Extended value = (static_cast<Extended>(scale.YMax) - drop) / 100;
-    const std::string label = TickLabelText(value, scale.YDecimals);
+    const std::string label = TickLabelText(value, scale.YDecimals, separator);
     const int32_t width = canvas.TextWidth(label);
     const int32_t height = canvas.TextHeight(label);
     const int32_t x = CheckedSub32(CheckedSub32(kAxisOrigin.x, width), kYLabelGap);
@@ -58,7 +58,7 @@ void DrawYTicks(Canvas& canvas, const BeltScale& scale) {
   }
 }
 
-void DrawXTicks(Canvas& canvas, const BeltScale& scale) {
+void DrawXTicks(Canvas& canvas, const BeltScale& scale, char separator) {
   for (int32_t j = 0; j <= scale.XDivisions; ++j) {
     const int32_t tx = TickPosition(j, scale.XDivisions, scale.PlotWidth, kAxisOrigin.x);
     canvas.MoveTo(tx, kAxisOrigin.y);
@@ -68,20 +68,20 @@ void DrawXTicks(Canvas& canvas, const BeltScale& scale) {
     const Extended percentage = scale.XMin + CheckedDivide(span, scale.XDivisions);
     const int32_t x =
         TickPosition(j, scale.XDivisions, scale.PlotWidth, kAxisOrigin.x - kXLabelShift);
-    canvas.WriteText(x, kXLabelTop, TickLabelText(percentage, scale.XDecimals));
+    canvas.WriteText(x, kXLabelTop, TickLabelText(percentage, scale.XDecimals, separator));
   }
 }
 
 // One segment of each limit line per pair of neighbouring levels.
 void DrawBelt(Canvas& canvas, const BeltScale& scale, const BeltLimits& table,
-              const LevelLabelSource& levelLabel) {
+              const LevelLabelSource& levelLabel, DecimalSeparator& separator) {
   for (int32_t i = kFirstDrawnLevel; i < kLastDrawnLevel; ++i) {
     // The grid's label text read back, not a number of our own: the conversion follows the
-    // decimal separator, and under a comma it switches the program to a point.
-    const int32_t x1 = XOfPercentage(scale, StringToFloat(levelLabel(i)));
+    // decimal separator, and under a comma it switches the separator to a point.
+    const int32_t x1 = XOfPercentage(scale, StringToFloat(levelLabel(i), separator));
     int32_t y1 = YOfRSquare(scale, table.LowerRSquare[i]);
     const int32_t next = CheckedAdd32(i, 1);
-    const int32_t x2 = XOfPercentage(scale, StringToFloat(levelLabel(next)));
+    const int32_t x2 = XOfPercentage(scale, StringToFloat(levelLabel(next), separator));
     int32_t y2 = YOfRSquare(scale, table.LowerRSquare[next]);
     canvas.SetPenColor(kFuchsia);
     canvas.MoveTo(x1, y1);
@@ -121,14 +121,16 @@ void DrawLegends(Canvas& canvas) {
 
 }  // namespace
 
-void DrawBeltGraph(Canvas& canvas, const Belt& belt, const LevelLabelSource& levelLabel) {
+void DrawBeltGraph(Canvas& canvas, const Belt& belt, const LevelLabelSource& levelLabel,
+                   DecimalSeparator& separator) {
   DrawGraphFrame(canvas, kDarkBlue);
   const BeltScale scale = FitBeltScale(belt);
   DrawAxes(canvas);
   canvas.SetFontColor(kWhite);
-  DrawYTicks(canvas, scale);
-  DrawXTicks(canvas, scale);
-  DrawBelt(canvas, scale, belt.BeltTable, levelLabel);
+  // The tick labels take the mark as it is before the belt reads the labels back.
+  DrawYTicks(canvas, scale, separator.Mark());
+  DrawXTicks(canvas, scale, separator.Mark());
+  DrawBelt(canvas, scale, belt.BeltTable, levelLabel, separator);
   DrawRSquareLine(canvas, scale, belt.RSquareValue);
   DrawLegends(canvas);
 }

@@ -43,8 +43,8 @@ int32_t YOfRSquare(const BeltScale& scale, double rSquare) {
   return RangeChecked32(CheckedSub64(kAxisOrigin.y, Round(pixels)));
 }
 
-std::string TickLabelText(Extended value, int32_t decimals) {
-  return FormatFixed(value, CheckedAdd32(decimals, 2), decimals);
+std::string TickLabelText(Extended value, int32_t decimals, char separator) {
+  return FormatFixed(value, CheckedAdd32(decimals, 2), decimals, separator);
 }
 
 }  // namespace rsq::graph

@@ -51,7 +51,7 @@ int32_t XOfPercentage(const BeltScale& scale, double percentage);
 // at y = 50. Equal bounds divide by zero.
 int32_t YOfRSquare(const BeltScale& scale, double rSquare);
 
-// A tick label: "%<decimals + 2>.<decimals>f" with the runtime's rounding and separator.
-std::string TickLabelText(Extended value, int32_t decimals);
+// A tick label: "%<decimals + 2>.<decimals>f" with the runtime's rounding and the given mark.
+std::string TickLabelText(Extended value, int32_t decimals, char separator);
 
 }  // namespace rsq::graph

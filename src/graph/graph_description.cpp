@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "runtime/decimal_separator.h"
 #include "stats/confidence_levels.h"
 
 namespace rsq::graph {
@@ -12,13 +11,13 @@ namespace rsq::graph {
 namespace {
 
 // Up to 15 significant digits, trailing zeros dropped, with no locale involved.
-std::string RSquareText(double value) {
+std::string RSquareText(double value, char separator) {
   std::array<char, 32> digits{};
   const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                      std::chars_format::general, 15);
   std::string text(digits.data(), written.ptr);
   for (char& c : text) {
-    if (c == '.') c = DecimalSeparator();
+    if (c == '.') c = separator;
   }
   return text;
 }
@@ -43,10 +42,11 @@ GraphDescription EmptyGraphDescription() {
   return {"Empty: the confidence belt is shown after a calculation.", {}};
 }
 
-GraphDescription BeltGraphDescription(const Belt& belt, const GridCellSource& gridCell) {
+GraphDescription BeltGraphDescription(const Belt& belt, const GridCellSource& gridCell,
+                                      char separator) {
   GraphDescription description;
-  description.title = "Confidence belt of R-square " + RSquareText(belt.RSquareValue) + " from " +
-                      IntegerText(belt.NumberOfData) + " data.";
+  description.title = "Confidence belt of R-square " + RSquareText(belt.RSquareValue, separator) +
+                      " from " + IntegerText(belt.NumberOfData) + " data.";
   for (const ConfidenceLevel& level : ConfidenceLevels) {
     if (!description.details.empty()) description.details += ' ';
     description.details += Trimmed(gridCell(0, level.number)) + " percent: lower limit " +

@@ -26,7 +26,8 @@ GraphDescription EmptyGraphDescription();
 // The text of the results grid's cell in a column (0 label, 1 lower, 2 upper) and row (1 to 7).
 using GridCellSource = std::function<std::string(int column, int row)>;
 
-// The belt's inputs, R-square with the separator in force, and its limits as the grid shows them.
-GraphDescription BeltGraphDescription(const Belt& belt, const GridCellSource& gridCell);
+// The belt's inputs, R-square with the given decimal mark, and its limits as the grid shows them.
+GraphDescription BeltGraphDescription(const Belt& belt, const GridCellSource& gridCell,
+                                      char separator);
 
 }  // namespace rsq::graph

@@ -3,7 +3,7 @@
 // A canvas that passes every operation on to the surface it stands in front of and writes it
 // down, so that the picture the window shows can be drawn again on another surface (a file, the
 // clipboard) exactly as shown, a drawing that failed half-way included. Running the drawing again
-// instead would read the grid again and could switch the decimal separator.
+// instead would read the grid again and could switch the window's decimal separator.
 //
 // What is kept starts at the last fill of the whole picture, which hides everything before it,
 // with the settings in force at that moment.

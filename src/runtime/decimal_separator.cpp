@@ -5,20 +5,9 @@ namespace rsq {
 // DecimalSeparatorOfLocale reads the system's own settings: decimal_separator_linux.cpp,
 // decimal_separator_windows.cpp.
 
-namespace {
+DecimalSeparator::DecimalSeparator() : mark_(DecimalSeparatorOfLocale("")) {}
 
-char& Separator() {
-  static char separator = DecimalSeparatorOfLocale("");
-  return separator;
-}
-
-}  // namespace
-
-char DecimalSeparator() { return Separator(); }
-
-void SetDecimalSeparator(char separator) { Separator() = separator; }
-
-void ReadDecimalSeparatorFromSettings() { Separator() = DecimalSeparatorOfLocale(""); }
+void DecimalSeparator::ReadFromSettings() { mark_ = DecimalSeparatorOfLocale(""); }
 
 char SeparatorFromSystemMark(unsigned mark) {
   const bool printableAscii = mark >= 0x20 && mark < 0x7F;

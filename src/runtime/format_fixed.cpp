@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "runtime/decimal_separator.h"
-
 namespace rsq {
 
 namespace {
@@ -72,10 +70,6 @@ std::string FormatFixed(Extended value, int width, int decimals, char separator)
   if (IsNaN(value)) return PadLeft("NAN", width);
   if (IsInf(value)) return PadLeft(value < 0 ? "-INF" : "INF", width);
   return Assemble(value < 0, RoundedDigits(Abs(value), decimals), width, decimals, separator);
-}
-
-std::string FormatFixed(Extended value, int width, int decimals) {
-  return FormatFixed(value, width, decimals, DecimalSeparator());
 }
 
 }  // namespace rsq

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
 
 namespace rsq {
@@ -63,8 +62,8 @@ Extended TextToExtended(std::string_view text, char separator) {
   return value;
 }
 
-double TextToFloat(std::string_view text) {
-  return ToDouble(TextToExtended(text, DecimalSeparator()));
+double TextToFloat(std::string_view text, char separator) {
+  return ToDouble(TextToExtended(text, separator));
 }
 
 int32_t TextToInt(std::string_view text) {

@@ -26,9 +26,9 @@ namespace rsq {
 // "'<text>' is not a valid floating point value".
 Extended TextToExtended(std::string_view text, char separator);
 
-// TextToExtended with the process-wide separator, rounded to double: EOverflow beyond the
-// double range, subnormal or zero below it.
-double TextToFloat(std::string_view text);
+// TextToExtended rounded to double: EOverflow beyond the double range, subnormal or zero below
+// it.
+double TextToFloat(std::string_view text, char separator);
 
 // Text to a 32-bit signed integer: spaces, optional sign, decimal digits, nothing after.
 // Otherwise, or outside the 32-bit range, EConvertError "'<text>' is not a valid integer value".

@@ -59,6 +59,8 @@ Extended ZToR(double x) {
   return CheckedDivide(numerator, denominator);
 }
 
-std::string FormatLimit(double value) { return FormatFixed(value, 8, 3); }
+std::string FormatLimit(double value, char separator) {
+  return FormatFixed(value, 8, 3, separator);
+}
 
 }  // namespace rsq

@@ -79,7 +79,8 @@ void ComputeLevel(Belt& belt, int i);
 // tanh(x) as (e^2x - 1) / (e^2x + 1), in extended.
 Extended ZToR(double x);
 
-// The text of a limit in the results grid: "%8.3f" with the runtime's rounding.
-std::string FormatLimit(double value);
+// The text of a limit in the results grid: "%8.3f" with the runtime's rounding and the given
+// decimal mark.
+std::string FormatLimit(double value, char separator);
 
 }  // namespace rsq

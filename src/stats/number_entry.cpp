@@ -1,18 +1,17 @@
 #include "stats/number_entry.h"
 
-#include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
 #include "runtime/text_to_number.h"
 
 namespace rsq {
 
-double StringToFloat(std::string_view S) {
+double StringToFloat(std::string_view S, DecimalSeparator& separator) {
   try {
-    return TextToFloat(S);
+    return TextToFloat(S, separator.Mark());
   } catch (const EConvertError&) {
-    if (DecimalSeparator() == ',') SetDecimalSeparator('.');
+    separator.SwitchCommaToPoint();
   }
-  return TextToFloat(S);
+  return TextToFloat(S, separator.Mark());
 }
 
 std::optional<std::string_view> RSquareRefusal(double rSquare) {
@@ -36,8 +35,9 @@ std::optional<int32_t> AcceptedNumberOfData(std::string_view text) {
   }
 }
 
-std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text) {
-  belt.RSquareValue = StringToFloat(text);
+std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text,
+                                                DecimalSeparator& separator) {
+  belt.RSquareValue = StringToFloat(text, separator);
   return RSquareRefusal(belt.RSquareValue);
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/decimal_separator.h"
 #include "stats/belt.h"
 
 namespace rsq {
@@ -27,10 +28,10 @@ inline constexpr double kRSquareUpperLimit = 0.998;  // accepted up to and inclu
 inline constexpr double kRSquareLowerLimit = 0.001;  // refused up to and including
 inline constexpr int32_t kFewestData = 5;
 
-// Text to double with the current separator; on any conversion error a ',' separator becomes
-// '.' for the whole process and the text is converted once more, whose error then passes on.
-// Other errors (EOverflow) pass on at once, the separator untouched.
-double StringToFloat(std::string_view S);
+// Text to double with the separator's mark; on any conversion error a ',' separator becomes
+// '.' (for everything that uses it from then on) and the text is converted once more, whose
+// error then passes on. Other errors (EOverflow) pass on at once, the separator untouched.
+double StringToFloat(std::string_view S, DecimalSeparator& separator);
 
 // The refusal message for a stored R-square, or none when it lies in (0.001, 0.998].
 std::optional<std::string_view> RSquareRefusal(double rSquare);
@@ -41,9 +42,11 @@ std::optional<std::string_view> NumberOfDataRefusal(int32_t numberOfData);
 // "4", "x", "" -> none. Nothing is stored and nothing raised.
 std::optional<int32_t> AcceptedNumberOfData(std::string_view text);
 
-// Converts the text, stores it in RSquareValue and tests it. A conversion error escapes with
-// nothing stored. A refused value stays stored: the caller shows the message and resets.
-std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text);
+// Converts the text with StringToFloat, stores it in RSquareValue and tests it. A conversion
+// error escapes with nothing stored. A refused value stays stored: the caller shows the message
+// and resets.
+std::optional<std::string_view> TakeOverRSquare(Belt& belt, std::string_view text,
+                                                DecimalSeparator& separator);
 // The same for NumberOfData; a refused count stays stored.
 std::optional<std::string_view> TakeOverNumberOfData(Belt& belt, std::string_view text);
 

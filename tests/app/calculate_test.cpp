@@ -21,8 +21,9 @@ using CalculateTest = WindowTest;
 // The belt graph drawn straight from the computation, with the labels of the confidence levels.
 QImage BeltPicture(double rSquare, int32_t numberOfData) {
   image::ImageCanvas canvas;
+  DecimalSeparator separator('.');
   graph::DrawBeltGraph(canvas, testing_support::ComputedBelt(rSquare, numberOfData),
-                       testing_support::LevelLabel);
+                       testing_support::LevelLabel, separator);
   return canvas.Image();
 }
 
@@ -118,12 +119,12 @@ TEST_F(CalculateTest, AClickOnCalculateTakesOverTheValueBeingTyped) {
 }
 
 TEST_F(CalculateTest, ACommaSeparatorShowsInTheFirstResultsOnly) {
-  SetDecimalSeparator(',');
+  Form().Separator() = DecimalSeparator(',');
   Calculate("0,5", "20");
   EXPECT_EQ(Grid1().Cell(1, 1), "   0,379");
   EXPECT_EQ(Grid1().Cell(2, 7), "   0,870");
   // Drawing the graph read the level label "97.5" back, which switched the separator.
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(Form().Separator().Mark(), '.');
   ClickCalculate();
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(Grid1().Cell(1, 1), "   0.379");

@@ -319,13 +319,13 @@ TEST_F(EntryTest, TheWindowLosingTheFocusIsNoExit) {
 }
 
 TEST_F(EntryTest, ACommaSeparatorIsUsedAndFallsBackToAPoint) {
-  SetDecimalSeparator(',');
+  Form().Separator() = DecimalSeparator(',');
   Enter(Edit1(), "0,5");
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.5);
-  EXPECT_EQ(DecimalSeparator(), ',');
+  EXPECT_EQ(Form().Separator().Mark(), ',');
   Enter(Edit1(), "0.25");
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(Form().Separator().Mark(), '.');
   Enter(Edit1(), "0,5");
   EXPECT_EQ(TakeOneBoxText(), "'\u20680,5\u2069' is not a valid floating point value.");
   EXPECT_EQ(Form().BeltFields().RSquareValue, 0.25);
@@ -336,14 +336,14 @@ TEST_F(EntryTest, AChangeOfTheRegionalSettingsReadsTheSeparatorAgain) {
   {
     const RegionalDecimalMark comma(',');
     if (!comma.Available()) GTEST_SKIP() << "no regional settings with a decimal comma";
-    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(Form().Separator().Mark(), ',');
     Enter(Edit1(), "0,75");
     EXPECT_EQ(Form().BeltFields().RSquareValue, 0.75);
   }
   {
     const RegionalDecimalMark fullStop('.');
     ASSERT_TRUE(fullStop.Available());
-    EXPECT_EQ(DecimalSeparator(), '.');
+    EXPECT_EQ(Form().Separator().Mark(), '.');
   }
 }
 

@@ -45,7 +45,9 @@ using image::GraphFileType;
 // The worked example's belt drawn straight from the computation at a device ratio.
 QImage BeltPictureAt(double ratio) {
   image::ImageCanvas canvas(ratio);
-  graph::DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+  DecimalSeparator separator('.');
+  graph::DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel,
+                       separator);
   return canvas.Image();
 }
 
@@ -150,7 +152,7 @@ TEST_F(GraphExportTest, CopyPutsTheGraphAsShownOnTheClipboardAndLeavesTheWindowA
   EXPECT_EQ(QApplication::focusWidget(), &Edit2());
   EXPECT_EQ(ShownGrid(), grid);
   EXPECT_EQ(ShownPicture(), BeltPictureAt(1.0));
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(Form().Separator().Mark(), '.');
 
   // After an edit the results are reset: the empty graph is what is copied.
   TypeInto(Edit1(), QStringLiteral("0.5"));
@@ -173,14 +175,16 @@ TEST_F(GraphExportTest, SaveOffersANameThatSaysWhatTheGraphHolds) {
                         Case{"0.123456", "250", '.', "R-square 0.123456, 250 data.png"}}) {
     if (c.rSquare != nullptr)
       Calculate(QString::fromLatin1(c.rSquare), QString::fromLatin1(c.numberOfData));
-    DecimalSeparatorGuard separator(c.separatorAtSave);
+    const DecimalSeparator before = Form().Separator();
+    Form().Separator() = DecimalSeparator(c.separatorAtSave);
     QString offered;
     ASSERT_TRUE(SaveThroughDialog([&](QFileDialog& dialog) {
       offered = OfferedName(dialog);
       dialog.reject();
     }));
     EXPECT_EQ(offered, QString::fromLatin1(c.offered));
-    EXPECT_EQ(DecimalSeparator(), c.separatorAtSave) << "saving touched the separator";
+    EXPECT_EQ(Form().Separator().Mark(), c.separatorAtSave) << "saving touched the separator";
+    Form().Separator() = before;
   }
 }
 

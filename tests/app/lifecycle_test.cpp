@@ -61,6 +61,8 @@ class LifecycleTest : public testing::Test, protected uitest::MainWindowDriver {
     program_ = std::make_unique<TApplication>();
     program_->CreateForm(Form1);
     program_->CreateForm(Form2);
+    // A full stop, whatever the machine's regional settings are.
+    Form1->Separator() = DecimalSeparator('.');
   }
 
   // What Run does before it dispatches: the main window shown. The test then acts as its user.

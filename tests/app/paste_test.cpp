@@ -30,10 +30,11 @@ class PasteTest : public WindowTest {
   }
 
   // The 50 % row of the grid after Calculate, as the limits of these inputs give it.
-  static std::vector<QString> FiftyPercentRow(double rSquare, int32_t numberOfData) {
+  static std::vector<QString> FiftyPercentRow(double rSquare, int32_t numberOfData,
+                                              char separator) {
     const Belt belt = testing_support::ComputedBelt(rSquare, numberOfData);
-    return {"50", QString::fromStdString(FormatLimit(belt.BeltTable.LowerRSquare[1])),
-            QString::fromStdString(FormatLimit(belt.BeltTable.UpperRSquare[1]))};
+    return {"50", QString::fromStdString(FormatLimit(belt.BeltTable.LowerRSquare[1], separator)),
+            QString::fromStdString(FormatLimit(belt.BeltTable.UpperRSquare[1], separator))};
   }
 };
 
@@ -74,8 +75,9 @@ TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box << ", '" << c.separator << "', "
                                     << c.pasted.left(20).toStdString());
+    Form().Separator() = DecimalSeparator('.');
     Calculate("0.9", "10");
-    const DecimalSeparatorGuard separator(c.separator);
+    Form().Separator() = DecimalSeparator(c.separator);
     EntryBox& box = c.box == 1 ? Edit1() : Edit2();
     Paste(box, c.pasted);
     EXPECT_EQ(box.text(), c.kept);
@@ -90,8 +92,7 @@ TEST_F(PasteTest, APasteKeepsItsFirstLineAndIsTakenOverAsIfTyped) {
     EXPECT_TRUE(TakeBoxes().empty());
     const double rSquare = c.box == 1 ? *c.value : 0.9;
     const int32_t numberOfData = c.box == 2 ? static_cast<int32_t>(*c.value) : 10;
-    const DecimalSeparatorGuard written(c.separator);
-    EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(rSquare, numberOfData));
+    EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(rSquare, numberOfData, c.separator));
   }
 }
 
@@ -138,7 +139,7 @@ TEST_F(PasteTest, ADroppedTextIsCutAndTakenOver) {
     EXPECT_EQ(Edit1().text(), "0.51");
     QTest::mouseClick(&Button1(), Qt::LeftButton);
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(0.51, 25));
+    EXPECT_EQ(ShownGrid()[1], FiftyPercentRow(0.51, 25, '.'));
   }
 }
 

@@ -184,8 +184,8 @@ class RandomSession : private uitest::MainWindowDriver {
     ++runs_;
     model_ = Model{};
     // A third of the runs with the decimal comma a German desktop gives.
-    SetDecimalSeparator(Chance(33) ? ',' : '.');
-    trail_.push_back(std::string("start, separator '") + DecimalSeparator() + "'");
+    Form1->Separator() = DecimalSeparator(Chance(33) ? ',' : '.');
+    trail_.push_back(std::string("start, separator '") + Form1->Separator().Mark() + "'");
     Watch(Edit(0), 0);
     Watch(Edit(1), 1);
     QObject::connect(&Button1(), &QPushButton::clicked, [this] { OnCalculate(); });
@@ -224,7 +224,9 @@ class RandomSession : private uitest::MainWindowDriver {
     std::vector<std::string> expected;
     try {
       if (index == 0) {
-        const double value = StringToFloat(taken);
+        // With the separator as the window's own conversion has left it.
+        DecimalSeparator separator = Form1->Separator();
+        const double value = StringToFloat(taken, separator);
         model_.rSquare = value;
         if (const auto refusal = RSquareRefusal(value)) {
           expected.emplace_back(*refusal);
@@ -247,7 +249,7 @@ class RandomSession : private uitest::MainWindowDriver {
       EXPECT_TRUE(Edit(index).text().isEmpty()) << "a refused value or no number empties its box";
     }
     model_.untaken[index] = false;
-    separatorAtCalculate_ = DecimalSeparator();
+    separatorAtCalculate_ = Form1->Separator().Mark();
   }
 
   void OnCalculate() {
@@ -287,12 +289,13 @@ class RandomSession : private uitest::MainWindowDriver {
     const ResultsGrid& grid = Grid1();
     // The limits are written with the separator Calculate began with; drawing the graph after
     // them may have switched it.
-    const DecimalSeparatorGuard separator(separatorAtCalculate_);
     for (int i = 1; i <= kLevelCount; ++i) {
-      EXPECT_EQ(grid.Cell(1, i).toStdString(), FormatLimit(belt.BeltTable.LowerRSquare[i]))
+      EXPECT_EQ(grid.Cell(1, i).toStdString(),
+                FormatLimit(belt.BeltTable.LowerRSquare[i], separatorAtCalculate_))
           << "lower limit " << i << " beside the boxes '" << rSquareText.toStdString() << "' and '"
           << countText.toStdString() << "'";
-      EXPECT_EQ(grid.Cell(2, i).toStdString(), FormatLimit(belt.BeltTable.UpperRSquare[i]))
+      EXPECT_EQ(grid.Cell(2, i).toStdString(),
+                FormatLimit(belt.BeltTable.UpperRSquare[i], separatorAtCalculate_))
           << "upper limit " << i << " beside the boxes '" << rSquareText.toStdString() << "' and '"
           << countText.toStdString() << "'";
     }
@@ -413,7 +416,7 @@ class RandomSession : private uitest::MainWindowDriver {
 
   void OneEvent() {
     mayEnd_ = false;
-    separatorAtCalculate_ = DecimalSeparator();
+    separatorAtCalculate_ = Form1->Separator().Mark();
     const int kind = Uniform(1, 100);
     if (kind <= 35) {
       TypeIntoBox();

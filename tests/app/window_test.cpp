@@ -15,6 +15,8 @@ bool ClipboardAvailable() {
 
 void WindowTest::SetUp() {
   form_ = std::make_unique<TForm1>();
+  // Every test starts with a full stop, whatever the machine's regional settings are.
+  form_->Separator() = DecimalSeparator('.');
   ShowActive(*form_);
 }
 

@@ -34,7 +34,7 @@ class BeltGraphTest : public testing::PictureTest {
  protected:
   void Draw(double rSquare, int32_t numberOfData) {
     belt = testing_support::ComputedBelt(rSquare, numberOfData);
-    DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
+    DrawBeltGraph(canvas, belt, testing_support::LevelLabel, separator);
   }
 
   // Label k ends 6 pixels left of the y axis and is centred on the row of tick k.
@@ -60,6 +60,7 @@ class BeltGraphTest : public testing::PictureTest {
   }
 
   Belt belt;
+  DecimalSeparator separator{'.'};
 };
 
 TEST_F(BeltGraphTest, FrameAxesAndTicksOfTheWorkedExample) {
@@ -160,9 +161,9 @@ TEST_F(BeltGraphTest, LegendsHideTheLinesBeneathThem) {
 // Formatting uses the separator in force, and reading back "97.5" switches a comma to a point
 // after the y labels are drawn.
 TEST_F(BeltGraphTest, CommaSeparatorSwitchesToAPointDuringTheFirstGraph) {
-  SetDecimalSeparator(',');
+  separator = DecimalSeparator(',');
   Draw(0.9, 10);
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(separator.Mark(), '.');
   ExpectYLabels(
       {"0,99", "0,94", "0,89", "0,83", "0,78", "0,73", "0,68", "0,63", "0,57", "0,52", "0,47"});
   testing::SavePicture(canvas.Image(), "first");
@@ -174,10 +175,10 @@ TEST_F(BeltGraphTest, CommaSeparatorSwitchesToAPointDuringTheFirstGraph) {
 // With a separator that is neither point nor comma "97.5" does not convert: three segments of
 // each line stand, nothing after them is drawn.
 TEST_F(BeltGraphTest, LabelThatDoesNotConvertEndsTheDrawing) {
-  SetDecimalSeparator('/');
+  separator = DecimalSeparator('/');
   belt = testing_support::ComputedBelt(0.9, 10);
   try {
-    DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
+    DrawBeltGraph(canvas, belt, testing_support::LevelLabel, separator);
     FAIL() << "no conversion error";
   } catch (const EConvertError& error) {
     EXPECT_EQ(error.Message(), "'\u206897.5\u2069' is not a valid floating point value");
@@ -201,7 +202,7 @@ TEST_F(BeltGraphTest, OverflowingScaleEndsTheDrawingAtTheFirstYLabel) {
   belt.BeltTable.UpperRSquare[6] = 0.01;
   belt.BeltTable.LowerRSquare[6] = -21474836.48;
   ASSERT_EQ(YMinOfLimit(belt.BeltTable.LowerRSquare[6]), -2147483647 - 1);
-  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing_support::LevelLabel), EIntOverflow);
+  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing_support::LevelLabel, separator), EIntOverflow);
   const QImage& picture = canvas.Image();
   EXPECT_EQ(CountPixels(picture, QRect(50, 51, 1, 230), kWhite), 230);
   EXPECT_EQ(CountPixels(picture, QRect(47, 50, 3, 1), kWhite), 3);
@@ -215,7 +216,7 @@ TEST_F(BeltGraphTest, EqualBoundsEndTheDrawingAtTheFirstPoint) {
     belt.BeltTable.LowerRSquare[i] = 0.5;
     belt.BeltTable.UpperRSquare[i] = 0.5;
   }
-  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing_support::LevelLabel), EInvalidOp);
+  EXPECT_THROW(DrawBeltGraph(canvas, belt, testing_support::LevelLabel, separator), EInvalidOp);
   ExpectYLabels(
       {"0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", "0.50"});
   EXPECT_TRUE(ShowsTextAt(canvas.Image(), 342, 292, "100", kWhiteLabel));
@@ -238,7 +239,9 @@ class ScaledBeltGraphTest : public ::testing::TestWithParam<double> {};
 TEST_P(ScaledBeltGraphTest, EveryLabelIsTheTextDrawnAtTheRatio) {
   const double ratio = GetParam();
   ImageCanvas canvas(ratio);
-  DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+  DecimalSeparator separator('.');
+  DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel,
+                separator);
   testing::SavePicture(canvas.Image());
   const QImage& picture = canvas.Image();
   const testing::TextLook white{7, kWhite, kDarkBlue, ratio};
@@ -277,15 +280,16 @@ TEST(DeviceRatioChangeTest, DrawsTheSamePictureAgainAtTheNewRatio) {
   const Belt belt = testing_support::ComputedBelt(0.9, 10);
   auto canvas = std::make_unique<ImageCanvas>();
   RecordingCanvas recorder(*canvas);
+  DecimalSeparator separator('.');
   DrawEmptyGraph(recorder);
-  DrawBeltGraph(recorder, belt, testing_support::LevelLabel);
+  DrawBeltGraph(recorder, belt, testing_support::LevelLabel, separator);
   const QImage atOne = canvas->Image().copy();
   for (const double ratio : {1.5, 2.0, 1.0}) {
     auto atRatio = std::make_unique<ImageCanvas>(ratio);
     recorder.MoveOnto(*atRatio);
     canvas = std::move(atRatio);
     ImageCanvas fresh(ratio);
-    DrawBeltGraph(fresh, belt, testing_support::LevelLabel);
+    DrawBeltGraph(fresh, belt, testing_support::LevelLabel, separator);
     EXPECT_TRUE(canvas->Image() == fresh.Image()) << ratio;
   }
   EXPECT_TRUE(canvas->Image() == atOne);
@@ -300,12 +304,13 @@ TEST(DeviceRatioChangeTest, DrawsTheSamePictureAgainAtTheNewRatio) {
 // these belts alone are more than 64): each picture is still the one a new canvas draws.
 TEST(LongSessionTest, EveryBeltIsDrawnAsOnANewCanvas) {
   ImageCanvas session;
+  DecimalSeparator separator('.');
   for (int step = 1; step <= 19; ++step) {
     const Belt belt = testing_support::ComputedBelt(step * 0.05, 10 + step);
     DrawEmptyGraph(session);
-    DrawBeltGraph(session, belt, testing_support::LevelLabel);
+    DrawBeltGraph(session, belt, testing_support::LevelLabel, separator);
     ImageCanvas fresh;
-    DrawBeltGraph(fresh, belt, testing_support::LevelLabel);
+    DrawBeltGraph(fresh, belt, testing_support::LevelLabel, separator);
     EXPECT_TRUE(session.Image() == fresh.Image()) << step;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "graph/graph_colors.h"
 #include "graph/graphs.h"
+#include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
 #include "stats/belt.h"
 #include "support/belts.h"
@@ -83,7 +84,9 @@ TEST(BeltScale, YAxisRunsFromTheLowerToTheUpperLimitRoundedOutwards) {
                         Case{1.0, 0.01, "1.00", "0.00"},     // 100.5 and 0.5
                         Case{0.5, 0.0, "0.50", "0.00"}}) {   // 50.5 and -0.5
     DrawingRecord record;
-    DrawBeltGraph(record, BeltWithWidestLimits(0.9, c.upper, c.lower), testing_support::LevelLabel);
+    DecimalSeparator separator('.');
+    DrawBeltGraph(record, BeltWithWidestLimits(0.9, c.upper, c.lower), testing_support::LevelLabel,
+                  separator);
     const std::vector<std::string> labels = record.YAxisLabels();
     ASSERT_EQ(labels.size(), 11u) << c.upper << " " << c.lower;
     EXPECT_EQ(labels.front(), c.top) << c.upper;
@@ -105,8 +108,9 @@ TEST(BeltScale, RSquareLineStandsOnItsRow) {
                         Case{0.01, 0.92, 0.0, 278},     // 2.5 rows up: a tie, to 2
                         Case{0.03, 0.92, 0.0, 272}}) {  // 7.5 rows up: a tie, to 8
     DrawingRecord record;
+    DecimalSeparator separator('.');
     DrawBeltGraph(record, BeltWithWidestLimits(c.rSquare, c.upper, c.lower),
-                  testing_support::LevelLabel);
+                  testing_support::LevelLabel, separator);
     ASSERT_FALSE(record.lines.empty());
     const DrawnLine& line = record.lines.back();
     EXPECT_EQ(line.color, kWhite) << c.rSquare;
@@ -148,8 +152,9 @@ TEST(BeltScale, ScaleThatDoesNotFitEndsTheDrawingWithItsFault) {
     Belt belt = testing_support::ComputedBelt(0.9, 10);
     c.change(belt);
     DrawingRecord record;
+    DecimalSeparator separator('.');
     try {
-      DrawBeltGraph(record, belt, c.labels);
+      DrawBeltGraph(record, belt, c.labels, separator);
       ADD_FAILURE() << c.what << ": no fault";
     } catch (const Exception& fault) {
       EXPECT_EQ(fault.Message(), c.message) << c.what;

@@ -41,16 +41,16 @@ std::vector<std::string> TextsOfManyBelts() {
   const int counts[] = {5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 1000, 100000};
   for (int step = 1; step <= 199; ++step) {
     for (int numberOfData : counts) {
-      DecimalSeparatorGuard comma(',');
+      DecimalSeparator comma(',');
       const Belt belt = testing_support::ComputedBelt(step * 0.005, numberOfData);
       for (int i = 1; i <= kLevelCount; ++i) {
-        texts.push_back(FormatLimit(belt.BeltTable.LowerRSquare[i]));
-        texts.push_back(FormatLimit(belt.BeltTable.UpperRSquare[i]));
+        texts.push_back(FormatLimit(belt.BeltTable.LowerRSquare[i], comma.Mark()));
+        texts.push_back(FormatLimit(belt.BeltTable.UpperRSquare[i], comma.Mark()));
       }
       TextCanvas canvas;
       // The labels keep their full stop; reading them back switches the separator, so each
       // belt starts from ',' again.
-      DrawBeltGraph(canvas, belt, testing_support::LevelLabel);
+      DrawBeltGraph(canvas, belt, testing_support::LevelLabel, comma);
       texts.insert(texts.end(), canvas.texts.begin(), canvas.texts.end());
     }
   }
@@ -107,8 +107,9 @@ TEST(CommaLocale, TextsAreTheSameAsUnderTheCLocale) {
 TEST(CommaLocale, GraphFilesAreTheSameAsUnderTheCLocale) {
   const auto files = [] {
     const image::Drawing belt = [](Canvas& canvas) {
-      DecimalSeparatorGuard comma(',');
-      DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+      DecimalSeparator comma(',');
+      DrawBeltGraph(canvas, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel,
+                    comma);
     };
     const GraphDescription description{"Belt of 0,9.", "Limits 0,839."};
     return std::pair{image::SvgFile(belt, description), image::PdfFile(belt, description)};

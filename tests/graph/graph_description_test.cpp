@@ -8,19 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/decimal_separator.h"
 #include "support/belts.h"
 
 namespace rsq::graph {
 namespace {
 
 // The results grid as Calculate fills it: the levels' labels, and the limits formatted with the
-// separator in force.
-GridCellSource GridOf(const Belt& belt) {
-  return [belt](int column, int row) {
+// separator's mark.
+GridCellSource GridOf(const Belt& belt, char separator) {
+  return [belt, separator](int column, int row) {
     if (column == 0) return testing_support::LevelLabel(row);
-    return FormatLimit(column == 1 ? belt.BeltTable.LowerRSquare[row]
-                                   : belt.BeltTable.UpperRSquare[row]);
+    return FormatLimit(
+        column == 1 ? belt.BeltTable.LowerRSquare[row] : belt.BeltTable.UpperRSquare[row],
+        separator);
   };
 }
 
@@ -48,9 +48,9 @@ TEST(GraphDescription, TheBeltInWordsAsTheGridShowsIt) {
   for (const Case& c :
        {Case{'.', "Confidence belt of R-square 0.9 from 10 data.", limits},
         Case{',', "Confidence belt of R-square 0,9 from 10 data.", limitsWithComma}}) {
-    DecimalSeparatorGuard separator(c.separator);
     const Belt belt = testing_support::ComputedBelt(0.9, 10);
-    const GraphDescription description = BeltGraphDescription(belt, GridOf(belt));
+    const GraphDescription description =
+        BeltGraphDescription(belt, GridOf(belt, c.separator), c.separator);
     EXPECT_EQ(description.title, c.title);
     EXPECT_EQ(description.details, c.details);
     EXPECT_EQ(description.Text(), c.title + " " + c.details);
@@ -60,7 +60,7 @@ TEST(GraphDescription, TheBeltInWordsAsTheGridShowsIt) {
 // As many digits of R-square as the window has always given, and no more.
 TEST(GraphDescription, RSquareToFifteenDigits) {
   const Belt belt = testing_support::ComputedBelt(0.123456789012345678, 1000);
-  EXPECT_EQ(BeltGraphDescription(belt, GridOf(belt)).title,
+  EXPECT_EQ(BeltGraphDescription(belt, GridOf(belt, '.'), '.').title,
             "Confidence belt of R-square 0.123456789012346 from 1000 data.");
 }
 

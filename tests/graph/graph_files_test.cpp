@@ -66,9 +66,11 @@ struct ShownGraph {
   image::ImageCanvas window;
   RecordingCanvas recorder{window};
 
-  explicit ShownGraph(bool belt) {
+  explicit ShownGraph(bool belt, char mark = '.') {
     if (belt) {
-      DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+      DecimalSeparator separator(mark);
+      DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel,
+                    separator);
     } else {
       DrawEmptyGraph(recorder);
     }
@@ -86,14 +88,16 @@ struct ShownGraph {
 TEST(RecordedDrawing, ReplaysThePictureAsShownWithoutDrawingAgain) {
   image::ImageCanvas window;
   RecordingCanvas recorder(window);
-  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.5, 30), testing_support::LevelLabel);
+  DecimalSeparator separator('.');
+  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.5, 30), testing_support::LevelLabel,
+                separator);
   DrawEmptyGraph(recorder);
   int labelsRead = 0;
   const auto countingLabel = [&labelsRead](int row) {
     ++labelsRead;
     return testing_support::LevelLabel(row);
   };
-  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), countingLabel);
+  DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10), countingLabel, separator);
   const int labelsReadByDrawing = labelsRead;
 
   image::ImageCanvas copy;
@@ -107,9 +111,9 @@ TEST(RecordedDrawing, ReplaysADrawingThatFailedHalfWay) {
   RecordingCanvas recorder(window);
   {
     // "97.5" does not convert with this separator: the belt stops after three segments.
-    DecimalSeparatorGuard semicolon(';');
+    DecimalSeparator semicolon(';');
     EXPECT_ANY_THROW(DrawBeltGraph(recorder, testing_support::ComputedBelt(0.9, 10),
-                                   testing_support::LevelLabel));
+                                   testing_support::LevelLabel, semicolon));
   }
   image::ImageCanvas copy;
   recorder.ReplayOn(copy);
@@ -168,7 +172,9 @@ TEST(GraphFiles, PngIsThePictureDrawnAtItsRatio) {
     QImage png;
     ASSERT_TRUE(png.loadFromData(image::PngFile(graph.Shown(), c.ratio), "PNG"));
     image::ImageCanvas drawnThere(c.ratio);
-    DrawBeltGraph(drawnThere, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel);
+    DecimalSeparator separator('.');
+    DrawBeltGraph(drawnThere, testing_support::ComputedBelt(0.9, 10), testing_support::LevelLabel,
+                  separator);
     EXPECT_EQ(png.size(), QSize(c.width, c.height));
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), drawnThere.Image()) << c.ratio;
     EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 96 * c.ratio, 0.5);
@@ -565,8 +571,7 @@ TEST(GraphFiles, ComparisonFindsAFaultyDrawing) {
 TEST(GraphFiles, VectorFilesHoldTheGraphsTexts) {
   for (const char separator : {'.', ','}) {
     SCOPED_TRACE(std::string("separator ") + separator);
-    DecimalSeparatorGuard guard(separator);
-    const ShownGraph graph(true);
+    const ShownGraph graph(true, separator);
     const std::vector<std::string> drawn = graph.Texts();
     // The worked example's top y label, as the user reads it.
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::string("0") + separator + "99"),

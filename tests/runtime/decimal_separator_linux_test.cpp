@@ -44,11 +44,13 @@ TEST(DecimalSeparator, ReadAgainFromTheSettings) {
   const char* saved = std::getenv("LC_ALL");
   std::string savedValue = saved ? saved : "";
   setenv("LC_ALL", comma, 1);
-  ReadDecimalSeparatorFromSettings();
-  EXPECT_EQ(DecimalSeparator(), ',');
+  DecimalSeparator separator('.');
+  separator.ReadFromSettings();
+  EXPECT_EQ(separator.Mark(), ',');
+  EXPECT_EQ(DecimalSeparator().Mark(), ',');  // a new one starts from the settings
   setenv("LC_ALL", "C", 1);
-  ReadDecimalSeparatorFromSettings();
-  EXPECT_EQ(DecimalSeparator(), '.');
+  separator.ReadFromSettings();
+  EXPECT_EQ(separator.Mark(), '.');
   if (saved) {
     setenv("LC_ALL", savedValue.c_str(), 1);
   } else {

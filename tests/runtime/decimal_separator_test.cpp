@@ -5,15 +5,19 @@
 namespace rsq {
 namespace {
 
-TEST(DecimalSeparator, SetAndGuard) {
-  SetDecimalSeparator(',');
-  EXPECT_EQ(DecimalSeparator(), ',');
-  {
-    DecimalSeparatorGuard guard('.');
-    EXPECT_EQ(DecimalSeparator(), '.');
-    SetDecimalSeparator(';');
+// The one change the program makes of its own: a comma becomes a full stop, any other mark stays.
+TEST(DecimalSeparator, OnlyACommaSwitchesToAFullStop) {
+  const struct {
+    char before;
+    char after;
+  } cases[] = {{',', '.'}, {'.', '.'}, {';', ';'}, {'\'', '\''}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    DecimalSeparator separator(c.before);
+    EXPECT_EQ(separator.Mark(), c.before);
+    separator.SwitchCommaToPoint();
+    EXPECT_EQ(separator.Mark(), c.after);
   }
-  EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 }  // namespace

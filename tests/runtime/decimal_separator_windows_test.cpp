@@ -55,8 +55,9 @@ TEST(DecimalSeparatorWindows, ReadAgainFromTheUsersSettings) {
     SCOPED_TRACE(testing::Message() << "symbol " << static_cast<int>(c.symbol[0]));
     const UserDecimalSymbol symbol(c.symbol);
     ASSERT_TRUE(symbol.set_);
-    ReadDecimalSeparatorFromSettings();
-    EXPECT_EQ(DecimalSeparator(), c.separator);
+    DecimalSeparator separator(c.separator == '.' ? ',' : '.');
+    separator.ReadFromSettings();
+    EXPECT_EQ(separator.Mark(), c.separator);
     EXPECT_EQ(DecimalSeparatorOfLocale(""), c.separator);
   }
 }

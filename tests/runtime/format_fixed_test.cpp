@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "runtime/decimal_separator.h"
 #include "runtime/text_to_number.h"
 
 namespace rsq {
@@ -88,11 +87,10 @@ TEST(FormatFixed, NonFiniteValues) {
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 8, 3, '.'), "     NAN");
 }
 
-TEST(FormatFixed, WritesTheProcessSeparator) {
-  EXPECT_EQ(FormatFixed(0.839, 8, 3), "   0.839");
-  DecimalSeparatorGuard comma(',');
-  EXPECT_EQ(FormatFixed(0.839, 8, 3), "   0,839");
-  EXPECT_EQ(FormatFixed(100, 2, 0), "100");  // no decimals, no separator
+TEST(FormatFixed, WritesTheGivenSeparator) {
+  EXPECT_EQ(FormatFixed(0.839, 8, 3, '.'), "   0.839");
+  EXPECT_EQ(FormatFixed(0.839, 8, 3, ','), "   0,839");
+  EXPECT_EQ(FormatFixed(100, 2, 0, ','), "100");  // no decimals, no separator
 }
 
 }  // namespace

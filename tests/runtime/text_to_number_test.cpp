@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/decimal_separator.h"
 #include "runtime/errors.h"
 #if defined(__x86_64__)
 #include "x87/long_double_bits.h"
@@ -39,7 +38,7 @@ TEST(TextToFloat, AcceptsTheGrammar) {
   };
   for (const FloatCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(TextToFloat(c.text), c.expected);
+    EXPECT_EQ(TextToFloat(c.text, '.'), c.expected);
   }
 }
 
@@ -61,14 +60,14 @@ TEST(TextToFloat, RefusesEverythingElseWithTheConversionError) {
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(TextToFloat(text), EConvertError);
+    EXPECT_THROW(TextToFloat(text, '.'), EConvertError);
   }
 }
 
 TEST(TextToFloat, ConversionErrorQuotesTheTextUnchanged) {
   for (std::string text : {"abc", "", " 1 x ", "0,5"}) {
     try {
-      TextToFloat(text);
+      TextToFloat(text, '.');
       ADD_FAILURE() << "no error for '" << text << "'";
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Message(), "'\u2068" + text + "\u2069' is not a valid floating point value");
@@ -80,7 +79,7 @@ TEST(TextToFloat, ValueBeyondDoubleIsAnOverflowNotAConversionError) {
   for (const char* text : {"1e400", "-1e400", "1.8e308", "1e4000"}) {
     SCOPED_TRACE(text);
     try {
-      TextToFloat(text);
+      TextToFloat(text, '.');
       ADD_FAILURE() << "no error";
     } catch (const EOverflow& e) {
       EXPECT_EQ(e.Message(), "Floating point overflow");
@@ -91,12 +90,12 @@ TEST(TextToFloat, ValueBeyondDoubleIsAnOverflowNotAConversionError) {
 }
 
 TEST(TextToFloat, ValueBelowDoubleBecomesSubnormalOrZero) {
-  EXPECT_EQ(TextToFloat("1e-400"), 0.0);
-  EXPECT_TRUE(std::signbit(TextToFloat("-1e-400")));
-  double tiny = TextToFloat("1e-310");
+  EXPECT_EQ(TextToFloat("1e-400", '.'), 0.0);
+  EXPECT_TRUE(std::signbit(TextToFloat("-1e-400", '.')));
+  double tiny = TextToFloat("1e-310", '.');
   EXPECT_GT(tiny, 0.0);
   EXPECT_LT(tiny, DBL_MIN);
-  EXPECT_TRUE(std::signbit(TextToFloat("-0")));
+  EXPECT_TRUE(std::signbit(TextToFloat("-0", '.')));
 }
 
 TEST(TextToFloat, RoundsThroughExtended) {
@@ -105,26 +104,24 @@ TEST(TextToFloat, RoundsThroughExtended) {
   const char* const texts[] = {"0.002877", "0.9", "0.001", "0.998", "0.1245", "123.456e-7"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(TextToFloat(text), StoreAsDouble(TextToExtended(text, '.')));
+    EXPECT_EQ(TextToFloat(text, '.'), StoreAsDouble(TextToExtended(text, '.')));
   }
-  EXPECT_NE(TextToFloat("0.002877"), std::strtod("0.002877", nullptr));
+  EXPECT_NE(TextToFloat("0.002877", '.'), std::strtod("0.002877", nullptr));
 #if defined(__x86_64__)
   // The compiler's x87 literals, an independent rounding of the same texts.
   const long double wide[] = {0.002877L, 0.9L, 0.001L, 0.998L, 0.1245L, 123.456e-7L};
   for (size_t i = 0; i < std::size(texts); ++i) {
     SCOPED_TRACE(texts[i]);
-    EXPECT_EQ(TextToFloat(texts[i]), static_cast<double>(wide[i]));
+    EXPECT_EQ(TextToFloat(texts[i], '.'), static_cast<double>(wide[i]));
     EXPECT_EQ(ToX87Bits(TextToExtended(texts[i], '.')), x87::BitsOf(wide[i]));
   }
 #endif
 }
 
-TEST(TextToFloat, UsesTheProcessSeparatorAndNoOther) {
-  DecimalSeparatorGuard comma(',');
-  EXPECT_EQ(TextToFloat("0,5"), 0.5);
-  EXPECT_EQ(TextToFloat(" -1,5e1 "), -15);
-  EXPECT_THROW(TextToFloat("0.5"), EConvertError);
-  EXPECT_EQ(DecimalSeparator(), ',');  // the plain conversion never changes it
+TEST(TextToFloat, UsesTheGivenSeparatorAndNoOther) {
+  EXPECT_EQ(TextToFloat("0,5", ','), 0.5);
+  EXPECT_EQ(TextToFloat(" -1,5e1 ", ','), -15);
+  EXPECT_THROW(TextToFloat("0.5", ','), EConvertError);
 }
 
 struct IntCase {

@@ -70,8 +70,8 @@ TEST(Belt, WorkedExamplesGiveTheGridTexts) {
     for (int i = 1; i <= kLevelCount; ++i) {
       SCOPED_TRACE(testing::Message()
                    << "R2 " << example.rSquare << " n " << example.numberOfData << " level " << i);
-      EXPECT_EQ(FormatLimit(belt.BeltTable.LowerRSquare[i]), example.limits[i - 1][0]);
-      EXPECT_EQ(FormatLimit(belt.BeltTable.UpperRSquare[i]), example.limits[i - 1][1]);
+      EXPECT_EQ(FormatLimit(belt.BeltTable.LowerRSquare[i], '.'), example.limits[i - 1][0]);
+      EXPECT_EQ(FormatLimit(belt.BeltTable.UpperRSquare[i], '.'), example.limits[i - 1][1]);
     }
   }
 }
@@ -127,7 +127,7 @@ TEST(Belt, InvariantsHoldAcrossTheAcceptedInputs) {
           ASSERT_GE(t.UpperRSquare[i], t.UpperRSquare[i - 1]);
         }
         for (double limit : {t.LowerRSquare[i], t.UpperRSquare[i]}) {
-          std::string text = FormatLimit(limit);
+          std::string text = FormatLimit(limit, '.');
           ASSERT_EQ(text.size(), 8u) << text;
           ASSERT_EQ(text.substr(0, 3), "   ");
         }

@@ -26,43 +26,43 @@ TEST(StringToFloat, FallsBackFromCommaToPoint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "'" << c.separatorBefore << "' " << c.text);
-    SetDecimalSeparator(c.separatorBefore);
+    DecimalSeparator separator(c.separatorBefore);
     if (c.value) {
-      EXPECT_EQ(StringToFloat(c.text), *c.value);
+      EXPECT_EQ(StringToFloat(c.text, separator), *c.value);
     } else {
       try {
-        StringToFloat(c.text);
+        StringToFloat(c.text, separator);
         ADD_FAILURE() << "no error";
       } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(),
                   "'\u2068" + std::string(c.text) + "\u2069' is not a valid floating point value");
       }
     }
-    EXPECT_EQ(DecimalSeparator(), c.separatorAfter);
+    EXPECT_EQ(separator.Mark(), c.separatorAfter);
   }
 }
 
 TEST(StringToFloat, AfterTheSwitchACommaNoLongerConverts) {
-  SetDecimalSeparator(',');
-  EXPECT_EQ(StringToFloat("0.5"), 0.5);
-  EXPECT_THROW(StringToFloat("0,5"), EConvertError);
-  EXPECT_EQ(DecimalSeparator(), '.');
+  DecimalSeparator separator(',');
+  EXPECT_EQ(StringToFloat("0.5", separator), 0.5);
+  EXPECT_THROW(StringToFloat("0,5", separator), EConvertError);
+  EXPECT_EQ(separator.Mark(), '.');
 }
 
 TEST(StringToFloat, OverflowPassesOnWithoutASecondAttempt) {
-  SetDecimalSeparator(',');
-  EXPECT_THROW(StringToFloat("1e400"), EOverflow);
-  EXPECT_EQ(DecimalSeparator(), ',');
+  DecimalSeparator separator(',');
+  EXPECT_THROW(StringToFloat("1e400", separator), EOverflow);
+  EXPECT_EQ(separator.Mark(), ',');
   // A text that only converts with '.' and then overflows: the switch happened first.
-  EXPECT_THROW(StringToFloat("1.5e400"), EOverflow);
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_THROW(StringToFloat("1.5e400", separator), EOverflow);
+  EXPECT_EQ(separator.Mark(), '.');
 }
 
 TEST(StringToFloat, ReadsTheLevelLabelsWhateverTheSeparator) {
-  for (char separator : {'.', ','}) {
-    SetDecimalSeparator(separator);
-    EXPECT_EQ(StringToFloat("97.5"), 97.5);
-    EXPECT_EQ(StringToFloat("50"), 50.0);
+  for (char mark : {'.', ','}) {
+    DecimalSeparator separator(mark);
+    EXPECT_EQ(StringToFloat("97.5", separator), 97.5);
+    EXPECT_EQ(StringToFloat("50", separator), 50.0);
   }
 }
 
@@ -88,7 +88,8 @@ TEST(TakeOverRSquare, StoresBeforeItTests) {
     SCOPED_TRACE(c.text);
     Belt belt;
     SetDefaultInputs(belt);
-    EXPECT_EQ(TakeOverRSquare(belt, c.text), c.refusal);
+    DecimalSeparator separator('.');
+    EXPECT_EQ(TakeOverRSquare(belt, c.text, separator), c.refusal);
     EXPECT_EQ(belt.RSquareValue, c.stored);
   }
   EXPECT_EQ(kRSquareTooLargeMessage, "R-square should be less than 0.999");
@@ -98,8 +99,9 @@ TEST(TakeOverRSquare, StoresBeforeItTests) {
 TEST(TakeOverRSquare, ErrorsStoreNothing) {
   Belt belt;
   belt.RSquareValue = 0.42;
-  EXPECT_THROW(TakeOverRSquare(belt, "abc"), EConvertError);
-  EXPECT_THROW(TakeOverRSquare(belt, "1e400"), EOverflow);
+  DecimalSeparator separator('.');
+  EXPECT_THROW(TakeOverRSquare(belt, "abc", separator), EConvertError);
+  EXPECT_THROW(TakeOverRSquare(belt, "1e400", separator), EOverflow);
   EXPECT_EQ(belt.RSquareValue, 0.42);
 }
 

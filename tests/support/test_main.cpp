@@ -1,11 +1,8 @@
-// GoogleTest main for every test executable: every test starts with '.' as the decimal
-// separator (pinned_separator.h). Built three ways: with no Qt application, with a
+// GoogleTest main for every test executable. Built three ways: with no Qt application, with a
 // QGuiApplication for the font engine (graph tests), or with a QApplication (window tests); both
 // on the offscreen platform unless the caller chose one.
 
 #include <gtest/gtest.h>
-
-#include "support/pinned_separator.h"
 
 #if RSQ_TEST_APPLICATION == 1
 #include <QGuiApplication>
@@ -31,7 +28,5 @@ int main(int argc, char** argv) {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 #endif
 #endif
-  testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
-  listeners.Append(new rsq::testing_support::PinnedSeparator);
   return RUN_ALL_TESTS();
 }

@@ -44,25 +44,30 @@ rsq::Belt FreshBelt() {
 }  // namespace
 
 std::string Run(std::string_view rSquareText, int32_t numberOfData) {
-  rsq::DecimalSeparatorGuard point('.');
+  rsq::DecimalSeparator point('.');
   rsq::Belt belt = FreshBelt();
   std::string out;
   try {
-    if (auto refusal = rsq::TakeOverRSquare(belt, rSquareText)) return std::string(*refusal);
+    if (auto refusal = rsq::TakeOverRSquare(belt, rSquareText, point)) {
+      return std::string(*refusal);
+    }
     belt.NumberOfData = numberOfData;
     if (auto refusal = rsq::NumberOfDataRefusal(numberOfData)) return std::string(*refusal);
     rsq::PrepareBelt(belt);
     for (int i = 1; i <= rsq::kLevelCount; ++i) {
       rsq::ComputeLevel(belt, i);
-      out += rsq::FormatLimit(belt.BeltTable.LowerRSquare[i]);
-      out += rsq::FormatLimit(belt.BeltTable.UpperRSquare[i]);
+      out += rsq::FormatLimit(belt.BeltTable.LowerRSquare[i], point.Mark());
+      out += rsq::FormatLimit(belt.BeltTable.UpperRSquare[i], point.Mark());
     }
     const rsq::graph::BeltScale scale = rsq::graph::FitBeltScale(belt);
     out += "\nYMax " + std::to_string(scale.YMax) + " YMin " + std::to_string(scale.YMin) + '\n';
     RecordingCanvas canvas;
-    rsq::graph::DrawBeltGraph(canvas, belt, [](int row) {
-      return std::string(rsq::ConfidenceLevels.at(static_cast<size_t>(row - 1)).label);
-    });
+    rsq::graph::DrawBeltGraph(
+        canvas, belt,
+        [](int row) {
+          return std::string(rsq::ConfidenceLevels.at(static_cast<size_t>(row - 1)).label);
+        },
+        point);
     out += canvas.log;
   } catch (const rsq::Exception& e) {
     out += "fault: " + e.Message();
