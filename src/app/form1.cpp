@@ -26,6 +26,7 @@
 #include "app/window_common.h"
 #include "graph/graph_description.h"
 #include "graph/graphs.h"
+#include "program_info.h"
 #include "qt_text.h"
 #include "runtime/decimal_separator.h"
 #include "stats/confidence_levels.h"
@@ -286,7 +287,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("R-square calculator"));
+  setWindowTitle(ToQString(kProgramName));
   FallBackToLightColours(*this);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);

@@ -36,7 +36,7 @@ inline constexpr int kTextPoints = 7;
 
 inline constexpr std::string_view kGraphTitle = "Confidence belt of Rsquare";
 
-// "R-square calculator at " and the program's web address, as one text.
+// "R-square calculator at " and the web address the build was configured with, as one text.
 const std::string& FooterText();
 
 // Ground, border with title and footer, and the plot area in the given colour; leaves a white
