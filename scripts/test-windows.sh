@@ -48,4 +48,4 @@ python3 tests/package/check_windows_package.py "$build"
 step "The installed program end to end under Wine"
 screenshots=()
 if [ -n "${RSQ_WINDOWS_SCREENSHOTS:-}" ]; then screenshots=(--screenshots "$RSQ_WINDOWS_SCREENSHOTS"); fi
-python3 tests/desktop/windows_e2e_check.py "${screenshots[@]}" "$build/R-square-calculator-1.7.0-setup.exe"
+python3 tests/desktop/windows_e2e_check.py "${screenshots[@]}" "$build/R-square-calculator-$(cat "$build/version.txt")-setup.exe"
