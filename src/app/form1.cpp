@@ -38,6 +38,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// "Please complete" with no object and no full stop, as the program has always written it: users
+// and their scripts know it so.
 const char* const kDataMissingMessage = "Data missing. Please complete";
 
 // Shows a window as the program brings one up: visible (out of the task bar when it was
@@ -249,6 +251,8 @@ void TForm1::WriteGridPlaceholders() {
 
 namespace {
 
+// Word for word as the program has always shown it, "confidence levels of Z" (for limits), the
+// unhyphenated "R square" and the two blanks included: users know the text so.
 const char* const kMemoLines[] = {
     " This calculator for the confidence belt of R square is based on Fisher's ",
     " transformation of R to Z having a normal distribution with known ",
@@ -311,6 +315,7 @@ void TForm1::CreateControls() {
 
   Label3 = NewLabel(this, "Label3", QStringLiteral("Confidence interval"));
   Label3->setWordWrap(true);
+  // "limiits" as the program has always spelled it: users know the window so.
   Label4 = NewLabel(this, "Label4", QStringLiteral("Confidence limiits of R square"));
 
   Panel1 = new QFrame(this);
@@ -323,6 +328,7 @@ void TForm1::CreateControls() {
   Panel1->setAccessibleName(QStringLiteral("Input data"));
   SetBackground(Panel1, QPalette::Window, MoneyGreen());
 
+  // The labels' blank before the colon is the program's own, kept as users know it.
   Label1 = NewLabel(Panel1, "Label1", QStringLiteral("R-square value :"));
   Edit1 = new EntryBox(Panel1);
   Edit1->setObjectName(QStringLiteral("Edit1"));
