@@ -108,7 +108,7 @@ windows_end_to_end() {
   if [ -n "${RSQ_WINDOWS_SCREENSHOTS:-}" ]; then
     screenshots=(--screenshots "$RSQ_WINDOWS_SCREENSHOTS")
   fi
-  installer=$(ls build/windows/R-square-calculator-*-setup.exe)
+  installer="build/windows/R-square-calculator-$(cat build/windows/version.txt)-setup.exe"
   python3 tests/desktop/windows_e2e_check.py "${screenshots[@]}" "$installer"
 }
 

@@ -26,6 +26,7 @@
 #include "app/window_common.h"
 #include "graph/graph_description.h"
 #include "graph/graphs.h"
+#include "program_info.h"
 #include "qt_text.h"
 #include "runtime/decimal_separator.h"
 #include "stats/confidence_levels.h"
@@ -37,6 +38,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// "Please complete" with no object and no full stop, as the program has always written it: users
+// and their scripts know it so.
 const char* const kDataMissingMessage = "Data missing. Please complete";
 
 // Shows a window as the program brings one up: visible (out of the task bar when it was
@@ -250,6 +253,8 @@ void TForm1::WriteGridPlaceholders() {
 
 namespace {
 
+// Word for word as the program has always shown it, "confidence levels of Z" (for limits), the
+// unhyphenated "R square" and the two blanks included: users know the text so.
 const char* const kMemoLines[] = {
     " This calculator for the confidence belt of R square is based on Fisher's ",
     " transformation of R to Z having a normal distribution with known ",
@@ -288,7 +293,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("R-square calculator"));
+  setWindowTitle(ToQString(kProgramName));
   FallBackToLightColours(*this);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
@@ -312,6 +317,7 @@ void TForm1::CreateControls() {
 
   Label3 = NewLabel(this, "Label3", QStringLiteral("Confidence interval"));
   Label3->setWordWrap(true);
+  // "limiits" as the program has always spelled it: users know the window so.
   Label4 = NewLabel(this, "Label4", QStringLiteral("Confidence limiits of R square"));
 
   Panel1 = new QFrame(this);
@@ -324,6 +330,7 @@ void TForm1::CreateControls() {
   Panel1->setAccessibleName(QStringLiteral("Input data"));
   SetBackground(Panel1, QPalette::Window, MoneyGreen());
 
+  // The labels' blank before the colon is the program's own, kept as users know it.
   Label1 = NewLabel(Panel1, "Label1", QStringLiteral("R-square value :"));
   Edit1 = new EntryBox(Panel1);
   Edit1->setObjectName(QStringLiteral("Edit1"));

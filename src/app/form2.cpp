@@ -39,7 +39,9 @@ QString MemoText() {
   const auto line = [](int blanks, std::string_view text) {
     return QString(blanks, QLatin1Char(' ')) + ToQString(text);
   };
-  return QStringList{QString(), QStringLiteral("Thank you for the using the R-square calculator"),
+  // "the using" as the program has always written it: users know the note so.
+  return QStringList{QString(),
+                     QStringLiteral("Thank you for the using the ") + ToQString(kProgramName),
                      QString(), line(11, kProgramContactAddress), line(15, kProgramWebAddress)}
       .join(QLatin1Char('\n'));
 }

@@ -17,6 +17,8 @@
 #include "app/graph_view.h"
 #include "app/handlers.h"
 #include "app/platform.h"
+#include "program_info.h"
+#include "qt_text.h"
 
 namespace rsq::app {
 
@@ -39,7 +41,7 @@ double PngRatio(const GraphView& view) { return std::max(2.0, view.devicePixelRa
 const char kLastFolderKey[] = "graph/lastFolder";
 
 QSettings ProgramSettings() {
-  return QSettings(QStringLiteral("R-square calculator"), QStringLiteral("R-square"));
+  return QSettings(ToQString(kProgramName), QStringLiteral("R-square"));
 }
 
 QString LastFolder() {

@@ -8,6 +8,7 @@
 #include "app/build_info.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "program_info.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ void EndQuietlyOnFatal(QtMsgType type, const QMessageLogContext& context, const 
   }
   const QByteArray text = message.toLocal8Bit();
   std::fprintf(stderr,
-               "R-square calculator: cannot show its window: %s\n"
+               "%s: cannot show its window: %s\n"
                "It needs a desktop: an X display (DISPLAY) or a Wayland compositor "
                "(WAYLAND_DISPLAY) that accepts it.\n",
-               text.constData());
+               rsq::kProgramName, text.constData());
   std::fflush(stderr);
   std::_Exit(EXIT_FAILURE);
 }

@@ -28,6 +28,7 @@ struct Legend {
   std::string_view text;
 };
 
+// "Rsquare" and "certainity" as the program has always written them: users know the graph so.
 constexpr Legend kRSquareLegend{{70, 50}, kWhite, "Rsquare ______"};
 constexpr Legend kUpperLegend{{70, 20}, kYellow, "Upper confidence limits ______"};
 constexpr Legend kLowerLegend{{70, 35}, kFuchsia, "Lower confidence limits ______"};

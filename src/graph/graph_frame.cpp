@@ -7,7 +7,8 @@
 namespace rsq::graph {
 
 const std::string& FooterText() {
-  static const std::string footer = "R-square calculator at " + std::string(kProgramWebAddress);
+  static const std::string footer =
+      std::string(kProgramName) + " at " + std::string(kProgramWebAddress);
   return footer;
 }
 

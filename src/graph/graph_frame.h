@@ -34,9 +34,10 @@ inline constexpr std::string_view kGraphFontName = "Arial";
 inline constexpr int kTitlePoints = 8;
 inline constexpr int kTextPoints = 7;
 
+// "Rsquare" unhyphenated, as the program has always written it: users know the graph so.
 inline constexpr std::string_view kGraphTitle = "Confidence belt of Rsquare";
 
-// "R-square calculator at " and the program's web address, as one text.
+// "R-square calculator at " and the web address the build was configured with, as one text.
 const std::string& FooterText();
 
 // Ground, border with title and footer, and the plot area in the given colour; leaves a white

@@ -10,6 +10,7 @@
 
 #include "image/canvas_font.h"
 #include "image/truetype_subset.h"
+#include "program_info.h"
 #include "qt_text.h"
 
 namespace rsq::image {
@@ -22,7 +23,6 @@ using pdf::Number;
 namespace {
 
 constexpr double kPointsPerPixel = 72.0 / 96.0;
-const char kCreator[] = "R-square calculator";
 
 // WinAnsiEncoding's characters from 0x80 to 0x9f (0 where it has none); the others are ASCII's
 // and Latin-1's.
@@ -274,7 +274,7 @@ QByteArray PdfCanvas::Document(std::string_view title) const {
   document.Set(pages, "<< /Type /Pages /Kids [" + Reference(page) + "] /Count 1 >>");
   document.Set(catalog, "<< /Type /Catalog /Pages " + Reference(pages) + " >>");
   const int information = document.Add("<< /Title " + pdf::TextString(ToQString(title)) +
-                                       " /Creator " + pdf::LiteralString(kCreator) + " >>");
+                                       " /Creator " + pdf::LiteralString(kProgramName) + " >>");
   return document.Written(catalog, information);
 }
 

@@ -20,6 +20,7 @@
 namespace rsq {
 
 inline constexpr std::string_view kRSquareTooLargeMessage = "R-square should be less than 0.999";
+// Without "be", as the program has always said it: users and their scripts know it so.
 inline constexpr std::string_view kRSquareTooSmallMessage = "R-square should greater than 0.001";
 inline constexpr std::string_view kTooFewDataMessage =
     "The number of data should be greater than 4";

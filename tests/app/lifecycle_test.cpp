@@ -24,6 +24,8 @@
 #include "app/results_grid.h"
 #include "app/window_common.h"
 #include "modal_box_watcher.h"
+#include "program_info.h"
+#include "qt_text.h"
 #include "system_events.h"
 #include "window_driver.h"
 #include "window_test.h"  // readable QStrings in failure messages
@@ -248,9 +250,10 @@ TEST_F(LifecycleTest, TheClosingWindowAsLaidOut) {
   EXPECT_EQ(Form2->size(), QSize(268, 119)) << "the client area";
   EXPECT_EQ(Form2->font().pixelSize(), 11);
   const QStringList lines = ClosingMemo().toPlainText().split(QLatin1Char('\n'));
+  // The addresses are the ones the build was configured with.
   EXPECT_EQ(lines, (QStringList{"", "Thank you for the using the R-square calculator", "",
-                                "           info@rsquare-calculator.example.org",
-                                "               https://rsquare-calculator.example.org"}));
+                                "           " + ToQString(kProgramContactAddress),
+                                "               " + ToQString(kProgramWebAddress)}));
   EXPECT_FALSE(ClosingMemo().isReadOnly());
   EXPECT_EQ(ClosingMemo().lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(FinishButton().text(), "Finish");

@@ -1,6 +1,6 @@
 // Reads an executable's version record and icon as Windows does (Explorer's Properties, the task
 // bar) and compares them with what the build should have put there:
-//   version_record_check FILE "FileVersion=1.7.0.0 ProductVersion=1.0.0.0"
+//   version_record_check FILE "FileVersion=A.B.C.D ProductVersion=A.B.C.D"
 // Exit code 0 when all agree, 1 otherwise; what it read goes to standard output.
 
 #include <windows.h>

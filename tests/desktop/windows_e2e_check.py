@@ -1,7 +1,7 @@
 """The Windows installer and the installed calculator under Wine, on an X server of its own,
 driven as a user would with the keyboard (xdotool), the results read through the clipboard:
 
-    windows_e2e_check.py path/to/R-square-calculator-1.7.0-setup.exe [unittest options]
+    windows_e2e_check.py BUILD_DIR/R-square-calculator-VERSION-setup.exe [unittest options]
 
 A Wine prefix of its own, for a user whose name, and so the profile path the program installs
 into, holds letters beyond ASCII. The installer runs silently (/S); the program starts from the
@@ -48,6 +48,8 @@ from desktop_driver import (CLOSING_TITLE, MAIN_TITLE, PROGRAM_NAME, WORKED_EXAM
 
 SETUP = None
 SCREENSHOTS = None
+# The version the build gave the installer, from version.txt beside it.
+VERSION = None
 
 # What the Linux program's grid gives for R-square 0.5 from 30 data: Ctrl+A, Ctrl+C in the grid
 # copies the limits without their padding, a row a line.
@@ -371,7 +373,7 @@ class WindowsEndToEnd(DesktopTestCase):
         entry = self.entry() or {}
         with self.subTest("Apps & features lists it"):
             self.assertEqual(entry.get("DisplayName"), "R-square calculator")
-            self.assertEqual(entry.get("DisplayVersion"), "1.7.0")
+            self.assertEqual(entry.get("DisplayVersion"), VERSION)
             self.assertEqual(entry.get("Publisher"), PUBLISHER)
             self.assertIsInstance(entry.get("EstimatedSize"), int, "its size in KB")
             self.assertGreater(entry.get("EstimatedSize"), 1000, "its size in KB")
@@ -853,4 +855,6 @@ if __name__ == "__main__":
         SCREENSHOTS = os.path.abspath(arguments[at + 1])
         del arguments[at:at + 2]
     SETUP = os.path.abspath(arguments.pop(0))
+    with open(os.path.join(os.path.dirname(SETUP), "version.txt")) as version:
+        VERSION = version.read().strip()
     unittest.main(argv=[sys.argv[0]] + arguments)

@@ -68,7 +68,7 @@ TEST_F(EmptyGraphTest, TextsStandInTheirPlacesAndSizes) {
       ShowsTextAt(picture, 100, 150, "Graph will be shown after calculations", {7, kWhite, kBlue}));
   EXPECT_FALSE(
       ShowsTextAt(picture, 100, 150, "Graph will be shown after calculations", {8, kWhite, kBlue}));
-  EXPECT_EQ(FooterText(), "R-square calculator at https://rsquare-calculator.example.org");
+  EXPECT_EQ(FooterText(), "R-square calculator at " + std::string(kProgramWebAddress));
 }
 
 // The settings the next drawing finds: blue brush, white 7-point "Arial", white 1-pixel pen.

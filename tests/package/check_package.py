@@ -10,6 +10,7 @@ machine's own multiarch libraries.
 """
 
 import glob
+import gzip
 import os
 import subprocess
 import sys
@@ -32,6 +33,14 @@ def run(command, **options):
 def package_field(deb, name):
     return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True,
                           check=True).stdout.strip()
+
+
+def cache_entry(build, name):
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].rstrip("\n")
+    raise KeyError(name)
 
 
 def package_contents(deb):
@@ -132,6 +141,35 @@ class DebianPackage(DesktopTestCase):
         with open(metainfo[0]) as text:
             self.assertIn("<launchable type=\"desktop-id\">%s</launchable>"
                           % os.path.basename(self.entries[0]), text.read())
+
+    def test_every_file_that_names_an_address_has_the_builds(self):
+        """The web and contact addresses given at configure time (RSQ_WEB_ADDRESS,
+        RSQ_CONTACT_ADDRESS) in the package's fields, its listing, its manual page and its
+        copyright and changelog."""
+        web = cache_entry(BUILD, "RSQ_WEB_ADDRESS")
+        contact = cache_entry(BUILD, "RSQ_CONTACT_ADDRESS")
+        maintainer = "The R-square calculator authors <%s>" % contact
+        with self.subTest("control"):
+            self.assertEqual((package_field(self.deb, "Homepage"),
+                              package_field(self.deb, "Maintainer")), (web, maintainer))
+        share = os.path.join(self.root, "usr", "share")
+        with open(glob.glob(os.path.join(share, "metainfo", "*.metainfo.xml"))[0]) as text:
+            metainfo = text.read()
+        with gzip.open(os.path.join(share, "man", "man1", "R-square.1.gz"), "rt") as text:
+            # Without the places where roff may break a line.
+            manual = text.read().replace("\\:", "")
+        documents = os.path.join(share, "doc", package_field(self.deb, "Package"))
+        with open(os.path.join(documents, "copyright")) as text:
+            copyright = text.read()
+        with gzip.open(os.path.join(documents, "changelog.Debian.gz"), "rt") as text:
+            changelog = text.read()
+        for where, text, expected in (
+                ("metainfo", metainfo, '<url type="homepage">%s</url>' % web),
+                ("manual page", manual, ".SH SEE ALSO\n%s\n" % web),
+                ("copyright", copyright, "Upstream-Contact: %s\nSource: %s\n" % (maintainer, web)),
+                ("changelog", changelog, "\n -- %s  " % maintainer)):
+            with self.subTest(where):
+                self.assertIn(expected, text)
 
     def test_the_icons_in_every_size(self):
         name = self.entry().get("Icon", "")

@@ -22,7 +22,6 @@ FILES = {
     "libmpfr-6.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
     "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "LICENSE.txt",
 }
-VERSIONS = "FileVersion=1.7.0.0 ProductVersion=1.0.0.0"
 # What makensis writes for ManifestDPIAware true and XPStyle on.
 INSTALLER_MANIFEST = [
     "application/windowsSettings/dpiAware=true",
@@ -49,6 +48,12 @@ def cache_entry(build, name):
     raise KeyError(name)
 
 
+def build_file(build, *path):
+    """A file the build wrote for the checks, without its line end."""
+    with open(os.path.join(build, *path)) as written:
+        return written.read().strip()
+
+
 def size(path):
     if os.path.isdir(path):
         return sum(os.path.getsize(os.path.join(root, name))
@@ -61,8 +66,9 @@ class WindowsPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.stage = os.path.join(BUILD, "packaging", "windows", "stage")
-        cls.installer = os.path.join(BUILD, "R-square-calculator-1.7.0-setup.exe")
-        cls.archive = os.path.join(BUILD, "R-square-calculator-1.7.0-windows-x64.zip")
+        version = build_file(BUILD, "version.txt")
+        cls.installer = os.path.join(BUILD, "R-square-calculator-%s-setup.exe" % version)
+        cls.archive = os.path.join(BUILD, "R-square-calculator-%s-windows-x64.zip" % version)
 
     @classmethod
     def tearDownClass(cls):
@@ -111,7 +117,8 @@ class WindowsPackage(unittest.TestCase):
     def test_the_staged_program_carries_its_version_record_and_icon(self):
         self.assertTrue(self.run_checker("version_record_check.exe",
                                          "Z:" + os.path.join(self.stage, "R-square.exe"),
-                                         VERSIONS))
+                                         build_file(BUILD, "tests", "app",
+                                                    "expected_version_record.txt")))
 
     def test_the_staged_program_carries_its_manifest(self):
         with open(os.path.join(BUILD, "tests", "app", "expected_manifest.txt")) as listing:
