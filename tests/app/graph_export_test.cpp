@@ -272,11 +272,12 @@ TEST_F(GraphExportTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks) {
   // Now answered Yes, as soon as the question is up.
   bool askedAgain = false;
   ASSERT_TRUE(SaveThroughDialog([&](QFileDialog& dialog) {
-    QTimer::singleShot(0, &dialog, [&dialog, &askedAgain] {
-      if (auto* question = dialog.findChild<QMessageBox*>()) {
-        askedAgain = true;
-        question->button(QMessageBox::Yes)->click();
-      }
+    AnswerNextBoxWith([&dialog, &askedAgain](QWidget& box) {
+      auto* question = qobject_cast<QMessageBox*>(&box);
+      if (question == nullptr || question->parentWidget() != &dialog) return false;
+      askedAgain = true;
+      question->button(QMessageBox::Yes)->click();
+      return true;
     });
     SaveAs(dialog, target);
   }));

@@ -50,6 +50,10 @@ void ModalBoxWatcher::Poll() {
   if (modal == nullptr || !modal->isVisible()) return;
   // A file dialog is the test's own to drive: Enter would save a file somewhere.
   if (qobject_cast<QFileDialog*>(modal) != nullptr) return;
+  if (modal != current_ && answer_ && answer_(*modal)) {
+    answer_ = nullptr;
+    return;
+  }
   if (modal != current_) {
     current_ = modal;
     triesOnCurrent_ = 0;

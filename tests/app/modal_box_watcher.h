@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 namespace rsq::app::uitest {
@@ -30,6 +31,10 @@ class ModalBoxWatcher {
   ModalBoxWatcher();
 
   void CloseWith(Qt::Key key) { closingKey_ = key; }
+  // The next box `answer` takes (returns true for) is the test's: answered by it from this
+  // timer while the box is up, and neither recorded nor closed by key. A test's own timer could
+  // find the box already closed by the key, and answer a question the key had answered.
+  void HandOverNextBox(std::function<bool(QWidget&)> answer) { answer_ = std::move(answer); }
   // The boxes shown since the last call, in order.
   std::vector<ShownBox> Take();
   // Every box seen since the watcher was made.
@@ -40,6 +45,7 @@ class ModalBoxWatcher {
 
   QTimer timer_;
   Qt::Key closingKey_ = Qt::Key_Return;
+  std::function<bool(QWidget&)> answer_;
   std::vector<ShownBox> shown_;
   QWidget* current_ = nullptr;
   int triesOnCurrent_ = 0;

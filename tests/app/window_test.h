@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -59,6 +60,9 @@ class WindowTest : public testing::Test, protected MainWindowDriver {
   // Exactly one box, its text returned; a failure otherwise.
   QString TakeOneBoxText();
   void CloseBoxesWith(Qt::Key key) { boxes_.CloseWith(key); }
+  void AnswerNextBoxWith(std::function<bool(QWidget&)> answer) {
+    boxes_.HandOverNextBox(std::move(answer));
+  }
 
   // What an edit leaves and the window starts with: the grid reset and disabled, the graph empty
   // and disabled, and the default values stored.

@@ -212,7 +212,14 @@ class WindowsEndToEnd(DesktopTestCase):
         return self.uninstall_entries().get(KEY)
 
     def unix_path(self, windows_path):
-        return self.run_wine(["winepath", "-u", windows_path]).stdout.strip()
+        """The path Wine maps the Windows path to. A winepath that fails fails the test: its
+        empty output would read as a file that is missing, a change the program never made."""
+        found = self.run_wine(["winepath", "-u", windows_path])
+        path = found.stdout.strip()
+        self.assertTrue(found.returncode == 0 and path.startswith("/"),
+                        "winepath -u %s: exit code %d, output %r, errors %r"
+                        % (windows_path, found.returncode, path, found.stderr[-2000:]))
+        return path
 
     def shortcut(self):
         return self.unix_path(r"C:\users\%s\AppData\Roaming\Microsoft\Windows\Start Menu"
