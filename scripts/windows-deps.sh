@@ -149,6 +149,27 @@ qt_options=(
   -DFEATURE_system_textmarkdownreader=OFF
   -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON
 )
+# Left out as well: widgets, dialogs, formats and classes nothing of ours shows, reads or makes.
+# What stays is used: Qt's own file dialog, which the tests drive (its views, file system model,
+# completer, combo box, tool buttons, splitter, size grip, menu), message boxes, the table, the
+# plain text edit, menus, the clipboard (pictures go as BMP), the session manager, accessibility,
+# gestures (scroll areas take a two-finger pan), the windowsvista style and Fusion (the offscreen
+# platform's only style), FreeType (offscreen draws with it), harfbuzz, PNG, ICO (a test reads the
+# .ico), XPM (the styles' own pixmaps), QSettings, QXmlStreamReader and QProcess (tests). The tab
+# bar, spin box and input dialog stay for the windowsvista style, which needs them to compile; the
+# main window, tool bar and menu bar for Widgets' own compatibility code.
+qt_unused_features=(
+  graphicsview graphicseffect mdiarea dockwidget statusbar toolbox calendarwidget datetimeedit
+  dial lcdnumber progressbar progressdialog splashscreen commandlinkbutton textbrowser treewidget
+  listwidget columnview datawidgetmapper keysequenceedit fontcombobox fontdialog colordialog
+  errormessage wizard formlayout syntaxhighlighter scroller systemtrayicon undoview undogroup
+  undostack undocommand style_stylesheet pdf picture movie gif imageformat_ppm imageformat_xbm
+  textodfwriter textmarkdownreader textmarkdownwriter sharedmemory systemsemaphore jalalicalendar
+  islamiccivilcalendar hijricalendar concatenatetablesproxymodel transposeproxymodel itemmodeltester
+)
+for feature in "${qt_unused_features[@]}"; do
+  qt_options+=("-DFEATURE_$feature=OFF")
+done
 
 build_qt() {
   [ -f "$prefix/.qt-done" ] && return
