@@ -149,25 +149,23 @@ rsq_step() {
   printf -v indent '%*s' $((RSQ_STEP_DEPTH * 2)) ''
   echo "== ${indent}${title} ($(date -u +%T))"
   started=$(date +%s.%N)
-  # `times` in this very shell (a command substitution is a shell of its own): the user and
-  # system time of the children it has waited for, before and after.
   cpu=$(mktemp)
-  times >"$cpu"
   set +e
   (
+    # `times` as the step's own shell ends: its user and system time and its children's. Taken
+    # in the calling shell it would also count a step that ran beside this one and ended meanwhile.
+    trap 'times >"$cpu"' EXIT
     set -e
     RSQ_STEP_DEPTH=$((RSQ_STEP_DEPTH + 1))
     "$@"
   )
   status=$?
   set -e
-  times >>"$cpu"
   awk -v title="$indent$title" -v wall="$(awk "BEGIN { print $(date +%s.%N) - $started }")" \
     -v result="$([ "$status" -eq 0 ] && echo passed || echo "FAILED ($status)")" '
     function seconds(text, parts) { split(text, parts, /[ms]/); return parts[1] * 60 + parts[2] }
-    NR == 2 { before = seconds($1) + seconds($2) }
-    NR == 4 { after = seconds($1) + seconds($2) }
-    END { printf "%-64s %8.1f %8.1f  %s\n", title, wall, after - before, result }' "$cpu" \
+    { cpu += seconds($1) + seconds($2) }
+    END { printf "%-64s %8.1f %8.1f  %s\n", title, wall, cpu, result }' "$cpu" \
     >>"$RSQ_STEP_TIMES"
   rm -f "$cpu"
   return "$status"
