@@ -3,6 +3,8 @@
 # beside it ends while it runs; a failing step says so; a nested step stands indented under its
 # own.
 set -euo pipefail
+# This check runs inside a step of the test command itself: its steps start at the top.
+export RSQ_STEP_DEPTH=0
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
