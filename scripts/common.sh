@@ -155,9 +155,12 @@ rsq_step() {
     # `times` as the step's own shell ends: its user and system time and its children's. Taken
     # in the calling shell it would also count a step that ran beside this one and ended meanwhile.
     trap 'times >"$cpu"' EXIT
-    set -e
-    RSQ_STEP_DEPTH=$((RSQ_STEP_DEPTH + 1))
-    "$@"
+    # The command in a shell of its own, so that a trap it sets leaves this one be.
+    (
+      set -e
+      RSQ_STEP_DEPTH=$((RSQ_STEP_DEPTH + 1))
+      "$@"
+    )
   )
   status=$?
   set -e
