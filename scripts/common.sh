@@ -152,15 +152,16 @@ rsq_step() {
   cpu=$(mktemp)
   set +e
   (
-    # `times` as the step's own shell ends: its user and system time and its children's. Taken
-    # in the calling shell it would also count a step that ran beside this one and ended meanwhile.
-    trap 'times >"$cpu"' EXIT
-    # The command in a shell of its own, so that a trap it sets leaves this one be.
     (
       set -e
       RSQ_STEP_DEPTH=$((RSQ_STEP_DEPTH + 1))
       "$@"
     )
+    status=$?
+    # `times` in the step's own shell: its children's time is the command's alone. Taken in the
+    # calling shell it would also count a step that ran beside this one and ended meanwhile.
+    times >"$cpu"
+    exit "$status"
   )
   status=$?
   set -e
