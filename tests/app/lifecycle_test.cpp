@@ -26,6 +26,7 @@
 #include "modal_box_watcher.h"
 #include "program_info.h"
 #include "qt_text.h"
+#include "support/build_folders.h"
 #include "system_events.h"
 #include "window_driver.h"
 #include "window_test.h"  // readable QStrings in failure messages
@@ -298,7 +299,7 @@ TEST(MainIconTest, TheEmbeddedIconAndTheWindowsResourceAreOneImageIn16Colours) {
   const std::vector<QRgb> pixels = Pixels(embedded);
   EXPECT_LE(std::set<QRgb>(pixels.begin(), pixels.end()).size(), 16u);
   for (const char* file : {"mainicon.png", "mainicon.ico"}) {
-    const QImage copy(QStringLiteral(RSQ_ICON_DIR "/") + QLatin1String(file));
+    const QImage copy(QString::fromUtf8(rsq::test::IconFolder()) + '/' + QLatin1String(file));
     EXPECT_EQ(copy.size(), embedded.size()) << file;
     EXPECT_EQ(Pixels(copy), pixels) << file;
   }

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QString>
 
+#include "support/build_folders.h"
 #include "system_events.h"
 
 namespace rsq::app::uitest {
@@ -33,9 +34,9 @@ void AnnounceLocaleChange() {
 
 }  // namespace
 
-// The decimal-comma locale is the one the build compiles into RSQ_TEST_LOCPATH.
+// The decimal-comma locale is the one the build compiles.
 RegionalDecimalMark::RegionalDecimalMark(char mark) {
-  const QByteArray localeDirectory = RSQ_TEST_LOCPATH;
+  const QByteArray localeDirectory = rsq::test::TestLocaleFolder();
   if (mark == ',') {
     if (!QDir(QString::fromUtf8(localeDirectory + "/de_DE.UTF-8")).exists()) return;
     restore_.push_back(SetEnvironment("LOCPATH", localeDirectory));

@@ -22,6 +22,7 @@
 #include "stats/belt.h"
 #include "stats/confidence_levels.h"
 #include "support/belts.h"
+#include "support/build_folders.h"
 #include "support/null_canvas.h"
 
 namespace rsq::graph {
@@ -62,7 +63,7 @@ std::vector<std::string> TextsOfManyBelts() {
 class CLibraryLocale {
  public:
   CLibraryLocale(std::initializer_list<const char*> names) : saved_(setlocale(LC_ALL, nullptr)) {
-    qputenv("LOCPATH", QByteArray(RSQ_TEST_LOCPATH));
+    qputenv("LOCPATH", QByteArray(rsq::test::TestLocaleFolder()));
     for (const char* name : names) {
       active_ = setlocale(LC_ALL, name) != nullptr;
       if (active_) break;
@@ -87,7 +88,7 @@ TEST(CommaLocale, TextsAreTheSameAsUnderTheCLocale) {
   std::vector<std::string> inGerman;
   {
     CLibraryLocale german({"de_DE.UTF-8", "de-DE", "German_Germany.1252"});
-    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << RSQ_TEST_LOCPATH;
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << rsq::test::TestLocaleFolder();
     ASSERT_EQ(localeconv()->decimal_point, std::string(","));
     inGerman = TextsOfManyBelts();
   }
@@ -120,7 +121,7 @@ TEST(CommaLocale, GraphFilesAreTheSameAsUnderTheCLocale) {
     inC = files();
   }
   CLibraryLocale german({"de_DE.UTF-8", "de-DE", "German_Germany.1252"});
-  ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << RSQ_TEST_LOCPATH;
+  ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is not built in " << rsq::test::TestLocaleFolder();
   const auto inGerman = files();
   EXPECT_EQ(inGerman.first, inC.first) << "SVG";
   EXPECT_EQ(inGerman.second, inC.second) << "PDF";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "support/build_folders.h"
+
 namespace rsq::graph::testing {
 
 Rgb PixelAt(const QImage& picture, int x, int y) {
@@ -20,7 +22,7 @@ void SavePicture(const QImage& picture, std::string_view suffix) {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const QString directory = QStringLiteral(RSQ_GRAPH_PICTURE_DIR);
+  const QString directory = QString::fromUtf8(rsq::test::GraphPictureFolder());
   QDir().mkpath(directory);
   const QString path = directory + "/" + QString::fromStdString(name) + ".png";
   EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
