@@ -130,7 +130,7 @@ EOF
     echo "$integration: expected the two DirectWrite 3 guards to need Direct2D, found $guarded" >&2
     exit 1
   fi
-  # The bundled HarfBuzz, file by file, was a fifth of Qt's build, most of it the same headers
+  # The bundled HarfBuzz, file by file, was a tenth of Qt's build, most of it the same headers
   # parsed again; its own one-file build (harfbuzz.cc) shows its files live together in one unit.
   local harfbuzz="$qt/src/3rdparty/harfbuzz-ng/CMakeLists.txt"
   if ! grep -q 'BundledHarfbuzz PROPERTIES UNITY_BUILD ON' "$harfbuzz"; then
