@@ -124,12 +124,14 @@ rsq_build() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
-# rsq_preset_build PRESET [CMAKE_OPTION...]: configures and builds build/PRESET as the preset says.
+# rsq_preset_build PRESET [CMAKE_OPTION...]: configures and builds build/PRESET as the preset says,
+# its compilers at the niceness RSQ_BUILD_NICENESS gives (0 unless set).
 rsq_preset_build() {
   local preset="$1"
   shift
   rsq_use_compiler_cache
-  (cd "$RSQ_ROOT" && cmake --preset "$preset" "$@" && cmake --build --preset "$preset")
+  (cd "$RSQ_ROOT" && cmake --preset "$preset" "$@" &&
+    nice -n "${RSQ_BUILD_NICENESS:-0}" cmake --build --preset "$preset")
 }
 
 # rsq_ctest PRESET [CTEST_OPTION...]: the preset's tests, as many at a time as there are cores

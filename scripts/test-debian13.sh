@@ -73,6 +73,7 @@ mount --bind "$clone" "$system/src"
 # The steps it runs go into the test command's table (RSQ_STEP_TIMES in the clone).
 chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
   RSQ_STEP_TIMES="$step_times" RSQ_STEP_DEPTH="$step_depth" \
+  RSQ_BUILD_NICENESS="${RSQ_BUILD_NICENESS:-0}" \
   /bin/bash -euo pipefail -c '
     cd /src
     . /etc/os-release

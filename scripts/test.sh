@@ -211,6 +211,9 @@ if [ ${#chosen[@]} -gt 1 ] && [[ " ${chosen[*]} " == *" windows "* ]]; then
   rsq_step "windows: $(title_of windows)" step_windows >"$windows_log" 2>&1 &
   windows_lane=$!
   set +m
+  # From empty caches the Windows step is the longest path: Qt's build, then tests that mostly
+  # wait. The other steps' builds give way to it; their tests do not, so none of them starves.
+  export RSQ_BUILD_NICENESS=10
 fi
 
 for name in "${chosen[@]}"; do
