@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <array>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +27,7 @@
 #include "program_info.h"
 #include "qt_text.h"
 #include "runtime/decimal_separator.h"
+#include "runtime/number_text.h"
 #include "stats/confidence_levels.h"
 #include "stats/number_entry.h"
 
@@ -125,10 +124,7 @@ void TForm1::SaveGraphClick() { SaveGraphAs(this, *Image1, GraphFileBaseName());
 
 QString TForm1::GraphFileBaseName() const {
   if (!beltShown_) return QStringLiteral("Empty confidence belt");
-  std::array<char, 32> digits{};
-  const auto written =
-      std::to_chars(digits.data(), digits.data() + digits.size(), belt_.RSquareValue);
-  QString rSquare = QString::fromLatin1(digits.data(), written.ptr - digits.data());
+  QString rSquare = QString::fromStdString(ShortestText(belt_.RSquareValue));
   rSquare.replace(QLatin1Char('.'), QLatin1Char(separator_.Mark()));
   return QStringLiteral("R-square %1, %2 data").arg(rSquare).arg(belt_.NumberOfData);
 }

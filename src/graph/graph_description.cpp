@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "runtime/number_text.h"
 #include "stats/confidence_levels.h"
 
 namespace rsq::graph {
@@ -12,10 +13,7 @@ namespace {
 
 // Up to 15 significant digits, trailing zeros dropped, with no locale involved.
 std::string RSquareText(double value, char separator) {
-  std::array<char, 32> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                     std::chars_format::general, 15);
-  std::string text(digits.data(), written.ptr);
+  std::string text = GeneralText(value, 15);
   for (char& c : text) {
     if (c == '.') c = separator;
   }

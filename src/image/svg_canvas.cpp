@@ -1,10 +1,9 @@
 #include "image/svg_canvas.h"
 
-#include <array>
-#include <charconv>
 #include <cstdint>
 
 #include "image/canvas_font.h"
+#include "runtime/number_text.h"
 
 namespace rsq::image {
 
@@ -13,12 +12,8 @@ using graph::kImageWidth;
 
 namespace {
 
-// Shortest form that reads back the same, with a full stop: to_chars knows no locale.
-std::string Number(double value) {
-  std::array<char, 32> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  return std::string(digits.data(), written.ptr);
-}
+// Shortest form that reads back the same, with a full stop.
+std::string Number(double value) { return ShortestText(value); }
 
 // "#rrggbb", with no locale involved.
 std::string Colour(graph::Rgb color) {

@@ -6,12 +6,37 @@
 
 #include <mpfr.h>
 
+#include <array>
 #include <bit>
 
 namespace rsq {
 
-static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t),
-              "the MPFR backend keeps the significand in one 64-bit limb");
+// The 64-bit significand in GMP's limbs, least significant first: one limb on 64-bit
+// processors, two where GMP counts in 32 bits (WebAssembly).
+static_assert(GMP_NAIL_BITS == 0 && (GMP_NUMB_BITS == 64 || GMP_NUMB_BITS == 32),
+              "the MPFR backend keeps the significand in whole 64- or 32-bit limbs");
+namespace {
+
+constexpr size_t kLimbCount = 64 / GMP_NUMB_BITS;
+using Limbs = std::array<mp_limb_t, kLimbCount>;
+
+Limbs ToLimbs(uint64_t significand) {
+  Limbs limbs{};
+  for (size_t i = 0; i < kLimbCount; ++i) {
+    limbs[i] = static_cast<mp_limb_t>(significand >> (i * GMP_NUMB_BITS));
+  }
+  return limbs;
+}
+
+uint64_t FromLimbs(const Limbs& limbs) {
+  uint64_t significand = 0;
+  for (size_t i = 0; i < kLimbCount; ++i) {
+    significand |= static_cast<uint64_t>(limbs[i]) << (i * GMP_NUMB_BITS);
+  }
+  return significand;
+}
+
+}  // namespace
 
 namespace {
 
@@ -56,21 +81,21 @@ struct ExtendedAccess {
   // An MPFR number reading an operand.
   class View {
    public:
-    explicit View(const Extended& value) : limb_(value.significand_) {
+    explicit View(const Extended& value) : limbs_(ToLimbs(value.significand_)) {
       int kind = MPFR_ZERO_KIND;
       if (value.kind_ == Extended::kRegular) kind = MPFR_REGULAR_KIND;
       if (value.kind_ == Extended::kInfinity) kind = MPFR_INF_KIND;
       if (value.kind_ == Extended::kNaN) kind = MPFR_NAN_KIND;
       mpfr_custom_init_set(number_, value.negative_ ? -kind : kind,
                            value.kind_ == Extended::kRegular ? value.exponent_ : 0, kPrecision,
-                           &limb_);
+                           limbs_.data());
     }
     View(const View&) = delete;
     View& operator=(const View&) = delete;
     mpfr_srcptr Get() const { return number_; }
 
    private:
-    mp_limb_t limb_;
+    Limbs limbs_;
     mpfr_t number_;
   };
 
@@ -78,8 +103,8 @@ struct ExtendedAccess {
   class Result {
    public:
     Result() {
-      mpfr_custom_init(&limb_, kPrecision);
-      mpfr_custom_init_set(number_, MPFR_ZERO_KIND, 0, kPrecision, &limb_);
+      mpfr_custom_init(limbs_.data(), kPrecision);
+      mpfr_custom_init_set(number_, MPFR_ZERO_KIND, 0, kPrecision, limbs_.data());
     }
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
@@ -104,13 +129,13 @@ struct ExtendedAccess {
       } else {
         value.kind_ = Extended::kRegular;
         value.exponent_ = static_cast<int32_t>(mpfr_get_exp(number_));
-        value.significand_ = limb_;
+        value.significand_ = FromLimbs(limbs_);
       }
       return value;
     }
 
    private:
-    mp_limb_t limb_ = 0;
+    Limbs limbs_{};
     mpfr_t number_;
   };
 
