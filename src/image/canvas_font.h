@@ -12,9 +12,9 @@
 #include <QFont>
 #include <string_view>
 
-namespace rsq::image {
+#include "image/text_metrics.h"
 
-int PointsToPixels(int points);
+namespace rsq::image {
 
 QFont CanvasFont(std::string_view name, int points);
 

@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <cmath>
+#include <memory>
 
 #include "image/image_canvas.h"
 #include "image/pdf_canvas.h"
 #include "image/svg_canvas.h"
+#include "image/text_shapes.h"
 
 namespace rsq::image {
 
@@ -35,7 +37,7 @@ QByteArray PngFile(const Drawing& drawing, double ratio) {
 }
 
 QByteArray SvgFile(const Drawing& drawing, const graph::GraphDescription& description) {
-  SvgCanvas canvas;
+  SvgCanvas canvas(std::make_unique<TextShapes>());
   drawing(canvas);
   return QByteArray::fromStdString(canvas.Document(description));
 }

@@ -1,14 +1,17 @@
 #include "image/pdf_canvas.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "image/canvas_font.h"
+#include "image/text_shapes.h"
 #include "image/truetype_subset.h"
 #include "program_info.h"
 #include "qt_text.h"
@@ -169,7 +172,7 @@ std::string Measures(const QRawFont& face, const std::set<uint8_t>& codes) {
 
 }  // namespace
 
-PdfCanvas::PdfCanvas() {
+PdfCanvas::PdfCanvas() : VectorCanvas(std::make_unique<TextShapes>()) {
   // Picture pixels, each three quarters of a point.
   content_ = Number(kPointsPerPixel) + " 0 0 " + Number(kPointsPerPixel) + " 0 0 cm 1 w 2 J\n";
   Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255});
@@ -182,38 +185,38 @@ void PdfCanvas::Rectangle(double left, double top, double width, double height, 
 
 void PdfCanvas::FillRect(int left, int top, int right, int bottom) {
   if (const auto area = InPicture(left, top, right, bottom)) {
-    Rectangle(area->x(), area->y(), area->width(), area->height(), settings_.brush);
+    Rectangle(area->left, area->top, area->width, area->height, settings_.brush);
   }
 }
 
 void PdfCanvas::LineTo(int x, int y) {
-  const auto shape = LineFromPen(QPoint(x, y));
+  const auto shape = LineFromPen({x, y});
   if (!shape) return;
   if (shape->singlePixel) {
-    const QPointF corner = shape->firstCentre - QPointF(0.5, 0.5);
-    const auto left = static_cast<int>(corner.x());
-    const auto top = static_cast<int>(corner.y());
+    const auto left = static_cast<int>(shape->firstCentre.x - 0.5);
+    const auto top = static_cast<int>(shape->firstCentre.y - 0.5);
     if (InPicture(left, top, ClampToInt(int64_t{left} + 1), ClampToInt(int64_t{top} + 1))) {
       Rectangle(left, top, 1, 1, settings_.pen);
     }
     return;
   }
-  const auto line = ClippedToPicture(shape->firstCentre, shape->lastCentre);
+  const auto line = ClippedToPicture(QPointF(shape->firstCentre.x, shape->firstCentre.y),
+                                     QPointF(shape->lastCentre.x, shape->lastCentre.y));
   if (!line) return;
   content_ += Colour(settings_.pen) + " RG " + Point(line->first.x(), line->first.y()) + " m " +
               Point(line->second.x(), line->second.y()) + " l S\n";
 }
 
 void PdfCanvas::WriteText(int x, int y, std::string_view text) {
-  const int width = shapes_.ShapeOf(text).width;
+  const int width = shapes_->Width(text);
   if (const auto box = InPicture(x, y, ClampToInt(int64_t{x} + width),
-                                 ClampToInt(int64_t{y} + shapes_.Height()))) {
-    Rectangle(box->x(), box->y(), box->width(), box->height(), settings_.brush);
+                                 ClampToInt(int64_t{y} + shapes_->Height()))) {
+    Rectangle(box->left, box->top, box->width, box->height, settings_.brush);
     Font& font = FontOfName(settings_.fontName);
     const std::string bytes = WinAnsiBytes(text);
     font.codes.insert(bytes.begin(), bytes.end());
     content_ += "BT " + Name(font.resource) + " " + Number(PointsToPixels(settings_.fontPoints)) +
-                " Tf " + Colour(settings_.fontColor) + " rg " + Point(x, y + shapes_.Ascent()) +
+                " Tf " + Colour(settings_.fontColor) + " rg " + Point(x, y + shapes_->Ascent()) +
                 " Td " + pdf::LiteralString(bytes) + " Tj ET\n";
   }
   MovePastText(x, y, width);

@@ -1,8 +1,8 @@
 #include "image/svg_canvas.h"
 
 #include <cstdint>
+#include <utility>
 
-#include "image/canvas_font.h"
 #include "runtime/number_text.h"
 
 namespace rsq::image {
@@ -51,7 +51,9 @@ std::string Escaped(std::string_view text) {
 
 }  // namespace
 
-SvgCanvas::SvgCanvas() { Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255}); }
+SvgCanvas::SvgCanvas(std::unique_ptr<TextMetrics> metrics) : VectorCanvas(std::move(metrics)) {
+  Rectangle(0, 0, kImageWidth, kImageHeight, {255, 255, 255});
+}
 
 std::string SvgCanvas::Document(const graph::GraphDescription& description) const {
   const std::string width = Number(kImageWidth);
@@ -72,29 +74,29 @@ void SvgCanvas::Rectangle(double left, double top, double width, double height, 
 
 void SvgCanvas::FillRect(int left, int top, int right, int bottom) {
   if (const auto area = InPicture(left, top, right, bottom)) {
-    Rectangle(area->x(), area->y(), area->width(), area->height(), settings_.brush);
+    Rectangle(area->left, area->top, area->width, area->height, settings_.brush);
   }
 }
 
 void SvgCanvas::LineTo(int x, int y) {
-  const auto shape = LineFromPen(QPoint(x, y));
+  const auto shape = LineFromPen({x, y});
   if (!shape) return;
   if (shape->singlePixel) {
-    Rectangle(shape->firstCentre.x() - 0.5, shape->firstCentre.y() - 0.5, 1, 1, settings_.pen);
+    Rectangle(shape->firstCentre.x - 0.5, shape->firstCentre.y - 0.5, 1, 1, settings_.pen);
     return;
   }
-  body_ += "<path d=\"M" + Number(shape->firstCentre.x()) + " " + Number(shape->firstCentre.y()) +
-           "L" + Number(shape->lastCentre.x()) + " " + Number(shape->lastCentre.y()) +
-           "\" stroke=\"" + Colour(settings_.pen) +
+  body_ += "<path d=\"M" + Number(shape->firstCentre.x) + " " + Number(shape->firstCentre.y) + "L" +
+           Number(shape->lastCentre.x) + " " + Number(shape->lastCentre.y) + "\" stroke=\"" +
+           Colour(settings_.pen) +
            "\" stroke-width=\"1\" stroke-linecap=\"square\" fill=\"none\"/>\n";
 }
 
 void SvgCanvas::WriteText(int x, int y, std::string_view text) {
-  const int width = shapes_.ShapeOf(text).width;
-  Rectangle(static_cast<double>(x), static_cast<double>(y), width, shapes_.Height(),
+  const int width = shapes_->Width(text);
+  Rectangle(static_cast<double>(x), static_cast<double>(y), width, shapes_->Height(),
             settings_.brush);
   body_ += "<text x=\"" + Number(x) + "\" y=\"" +
-           Number(static_cast<double>(y) + shapes_.Ascent()) + "\" font-family=\"" +
+           Number(static_cast<double>(y) + shapes_->Ascent()) + "\" font-family=\"" +
            Escaped(settings_.fontName) + ", sans-serif\" font-size=\"" +
            Number(PointsToPixels(settings_.fontPoints)) + "\" fill=\"" +
            Colour(settings_.fontColor) + "\" xml:space=\"preserve\">" + Escaped(text) + "</text>\n";

@@ -7,6 +7,7 @@
 // <desc>, which a screen reader reads out. Every number is written with a full stop, whatever the
 // locale.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,8 @@ namespace rsq::image {
 
 class SvgCanvas final : public VectorCanvas {
  public:
-  // A white picture.
-  SvgCanvas();
+  // A white picture, its texts measured by `metrics`.
+  explicit SvgCanvas(std::unique_ptr<TextMetrics> metrics);
 
   // The whole document, the picture as drawn so far, with the description as its title and
   // description.

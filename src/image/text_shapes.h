@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "graph/canvas.h"
+#include "image/text_metrics.h"
 
 namespace rsq::image {
 
-class TextShapes {
+class TextShapes final : public TextMetrics {
  public:
   struct Shape {
     QGlyphRun glyphs;  // in device pixels, the baseline at y = 0 and the box's left at x = 0
@@ -30,13 +31,11 @@ class TextShapes {
 
   explicit TextShapes(double deviceRatio = 1.0);
 
-  // The font that later calls refer to.
-  void SelectFont(std::string_view name, int points);
-
-  // Ascent and descent together, the same for every text, in picture pixels.
-  int Height();
-  // From the top of a text's box to its baseline, in picture pixels.
-  int Ascent();
+  void SelectFont(std::string_view name, int points) override;
+  int Width(std::string_view text) override { return ShapeOf(text).width; }
+  // The same for every text of a font.
+  int Height() override;
+  int Ascent() override;
   const Shape& ShapeOf(std::string_view text);
 
  private:
