@@ -66,6 +66,15 @@ RSQ_WINDOWS_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick dbus python3 locales "$RSQ_LIBERATION"
 )
 
+# What the page needs (scripts/web.sh, scripts/web-deps.sh, the web step of scripts/test.sh):
+# emscripten and the tools GMP's, MPFR's and FreeType's builds need, the font cutter for the
+# graph's face, and the browsers the page is tested in (WebKitGTK through its WebDriver, on a
+# virtual X display).
+RSQ_WEB_PACKAGES=(
+  cmake ninja-build emscripten dpkg-dev m4 fonttools "$RSQ_LIBERATION"
+  chromium firefox-esr webkit2gtk-driver xvfb xauth
+)
+
 # rsq_install_packages PACKAGE...: installs those of them that are missing.
 rsq_install_packages() {
   local missing=()

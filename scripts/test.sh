@@ -21,6 +21,7 @@ steps=(
   "fuzz|fuzzing: conversions, formatter, x87 twin"
   "arm64|ARM64 cross-build: tests under qemu, package"
   "windows|Windows: build, Wine tests, installer, end to end"
+  "web|the page: WebAssembly module under node, Chromium, Firefox and WebKit"
 )
 
 step_format() {
@@ -97,6 +98,18 @@ step_windows() {
   rsq_step "Installed program end to end (windows)" windows_end_to_end
 }
 
+step_web() {
+  mkdir -p build
+  rsq_step "Dependencies (web, cached outside the clone)" \
+    rsq_with_lock "${RSQ_CACHE_DIR:-$HOME/.cache/r-square-calculator}/web-deps.lock" \
+    bash -c 'bash scripts/web-deps.sh >build/web-deps.txt'
+  RSQ_WEB_DEPS=$(tail -1 build/web-deps.txt)
+  export RSQ_WEB_DEPS
+  rsq_step "Build (web)" bash scripts/web.sh
+  rsq_step "Module under node (web)" node --test tests/web/module.test.mjs
+  rsq_step "Page in the browsers (web)" bash tests/web/run.sh
+}
+
 windows_package_checks() {
   cmake --build build/windows --target windows-installer windows-zip
   python3 tests/package/check_windows_package.py build/windows
@@ -167,6 +180,7 @@ packages=()
 for name in "${chosen[@]}"; do
   case "$name" in
     windows) packages+=("${RSQ_WINDOWS_PACKAGES[@]}") ;;
+    web) packages+=("${RSQ_WEB_PACKAGES[@]}") ;;
     debian13) packages+=(mmdebstrap) ;;
     release-in-debian13) packages+=("${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}") ;;
     *) packages+=("${RSQ_RUN_PACKAGES[@]}" "${RSQ_PACKAGE_PACKAGES[@]}" "${RSQ_TEST_PACKAGES[@]}"

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace rsq {
 
@@ -199,7 +200,10 @@ Extended Unary(const Extended& a, Operation operation) {
 }  // namespace
 
 Extended::Extended(double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
+  // memcpy rather than std::bit_cast, which WebAssembly's standard library lacks.
+  uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
   negative_ = (bits >> 63) != 0;
   const auto biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);

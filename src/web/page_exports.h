@@ -20,33 +20,33 @@
 
 #include <cstdint>
 
-namespace rsq::web {
-class Page;
-}
+// A page, opaque to the script.
+struct RsqPage;
 
 extern "C" {
 
 // A page as the window starts: the defaults, the empty graph. `systemMark` is the browser
 // language's decimal mark (a UTF-16 code unit), taken as the desktop takes the system's.
-rsq::web::Page* rsq_page_new(uint32_t systemMark);
-void rsq_page_delete(rsq::web::Page* page);
+RsqPage* rsq_page_new(uint32_t systemMark);
+void rsq_page_delete(RsqPage* page);
 
 // The state as it is, for the first showing.
-const char* rsq_page_state(rsq::web::Page* page);
+const char* rsq_page_state(RsqPage* page);
 
 // The handlers, given the fields' texts as they stand.
 // event: "rsquare-change", "count-change", "rsquare-exit", "count-exit", "calculate".
-const char* rsq_page_handle(rsq::web::Page* page, const char* event, const char* rsquareText,
+const char* rsq_page_handle(RsqPage* page, const char* event, const char* rsquareText,
                             const char* countText);
 
-// The picture as shown, drawn at a device ratio (1, 2, ...): RGBA, rsq_page_picture_width x
-// rsq_page_picture_height pixels (385 x 353 times the ratio, rounded), rows top to bottom. Valid
-// until the next call on the page.
-const uint8_t* rsq_page_picture(rsq::web::Page* page, double deviceRatio);
-int rsq_page_picture_width(const rsq::web::Page* page);
-int rsq_page_picture_height(const rsq::web::Page* page);
+// The picture as shown, drawn at a device ratio from 1 to 8 (1 where it is none): RGBA,
+// rsq_page_picture_width x rsq_page_picture_height pixels (385 x 353 times the ratio, rounded),
+// rows top to bottom. Valid until the next call on the page.
+const uint8_t* rsq_page_picture(RsqPage* page, double deviceRatio);
+// Of the picture rsq_page_picture gave last.
+int rsq_page_picture_width(const RsqPage* page);
+int rsq_page_picture_height(const RsqPage* page);
 
 // The picture as shown, as the SVG document the desktop saves.
-const char* rsq_page_svg(rsq::web::Page* page);
+const char* rsq_page_svg(RsqPage* page);
 
 }  // extern "C"

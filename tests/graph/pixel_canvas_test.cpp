@@ -9,14 +9,20 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "graph/graphs.h"
 #include "image/image_canvas.h"
+#include "image/svg_canvas.h"
+#include "image/text_shapes.h"
+#include "picture_test.h"
 #include "runtime/decimal_separator.h"
 #include "stats/belt.h"
 #include "support/belts.h"
+#include "support/build_folders.h"
 
 namespace rsq::graph {
 namespace {
@@ -67,6 +73,15 @@ Difference Compare(const QImage& desktop, const image::PixelCanvas& page) {
   return difference;
 }
 
+// "0.9-10-x2", "empty-x1"
+std::string PictureName(const Case& drawn, double ratio) {
+  const std::string ratioText = ratio == 1.5 ? "1.5" : std::to_string(static_cast<int>(ratio));
+  if (drawn.rSquare == 0) return "empty-x" + ratioText;
+  std::ostringstream name;
+  name << drawn.rSquare << "-" << drawn.numberOfData << "-x" << ratioText;
+  return name.str();
+}
+
 TEST(PixelCanvas, DrawsTheDesktopsPicturePixelForPixel) {
   const std::vector<uint8_t> face = FaceFile();
   ASSERT_FALSE(face.empty()) << RSQ_GRAPH_FACE;
@@ -79,10 +94,30 @@ TEST(PixelCanvas, DrawsTheDesktopsPicturePixelForPixel) {
       Draw(page, drawn);
       ASSERT_EQ(page.Width(), desktop.Image().width());
       ASSERT_EQ(page.Height(), desktop.Image().height());
+      // The desktop's pictures, for the page's tests in the browsers to compare with.
+      testing::SavePicture(desktop.Image(), PictureName(drawn, ratio));
       const Difference difference = Compare(desktop.Image(), page);
       EXPECT_EQ(difference.count, 0) << "R-square " << drawn.rSquare << ", " << drawn.numberOfData
                                      << " data at " << ratio << ":" << difference.where;
     }
+  }
+}
+
+TEST(PixelCanvas, TheSvgWithFreeTypesMeasuresIsTheDesktops) {
+  const std::vector<uint8_t> face = FaceFile();
+  const Case cases[] = {{0, 0}, {0.9, 10}, {0.5, 30}, {0.998, 5}};
+  for (const Case& drawn : cases) {
+    image::SvgCanvas desktop(std::make_unique<image::TextShapes>());
+    image::SvgCanvas page(std::make_unique<image::FreeTypeText>(face));
+    Draw(desktop, drawn);
+    Draw(page, drawn);
+    const GraphDescription description{"A title", "Details"};
+    const std::string written = desktop.Document(description);
+    EXPECT_EQ(page.Document(description), written) << drawn.rSquare;
+    // For the page's tests, which compare the module's file with it.
+    std::ofstream(std::string(rsq::test::GraphPictureFolder()) + "/PixelCanvas.svg-" +
+                  PictureName(drawn, 1) + ".svg")
+        << written;
   }
 }
 
