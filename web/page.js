@@ -14,9 +14,17 @@ function FirstLine(text) {
   return end ? text.slice(0, end.index) : text;
 }
 
-// The browser language's decimal mark, as one UTF-16 code unit.
+// The browser language's decimal mark, as one UTF-16 code unit. A language that is no language
+// tag (WebKitGTK gives "C" in the C locale) leaves it to Intl's own default.
 function DecimalMark(language) {
-  const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+  let format;
+  try {
+    format = new Intl.NumberFormat(language);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    format = new Intl.NumberFormat();
+  }
+  const parts = format.formatToParts(1.5);
   const decimal = parts.find((part) => part.type === 'decimal');
   return decimal ? decimal.value.charCodeAt(0) : 0x2e;
 }
