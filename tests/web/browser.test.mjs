@@ -191,20 +191,13 @@ function PageTests(current) {
 
   it('keeps a paste\'s first line; a pasted megabyte gives its message within a second', async () => {
     const page = await open();
-    // Firefox's clipboard drops a NUL: that one comes as a paste event.
-    const lineEnds = ['\n', '\r\n', '\r', '\v', '\f', '\u0085', '\u2028', '\u2029', '\0'];
+    // Firefox's clipboard drops a NUL, and its paste events carry no data made by a script.
+    const lineEnds = ['\n', '\r\n', '\r', '\v', '\f', '\u0085', '\u2028', '\u2029'];
+    if (current().launched.kind === 'chromium') lineEnds.push('\0');
     for (const end of lineEnds) {
       await page.$eval('#rsquare', (f) => { f.value = '0'; f.focus(); f.setSelectionRange(1, 1); });
-      if (end === '\0') {
-        await page.$eval('#rsquare', (f, text) => {
-          const data = new DataTransfer();
-          data.setData('text/plain', text);
-          f.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-        }, `.5${end}0.7`);
-      } else {
-        await page.evaluate((text) => navigator.clipboard.writeText(text), `.5${end}0.7`);
-        await PressWithControl(current().launched, page, 'KeyV', 'Paste');
-      }
+      await page.evaluate((text) => navigator.clipboard.writeText(text), `.5${end}0.7`);
+      await PressWithControl(current().launched, page, 'KeyV', 'Paste');
       await page.waitForFunction(() => document.getElementById('rsquare').value !== '0');
       assert.equal(await page.$eval('#rsquare', (f) => f.value), '0.5', JSON.stringify(end));
     }
