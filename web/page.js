@@ -37,12 +37,37 @@ async function LoadFactory() {
   return (await import('./calculator.mjs')).default;
 }
 
+// The handler's texts on the module's heap where it lets us allocate there: cwrap puts a text
+// on the stack at four bytes a character, which a pasted megabyte would overflow.
+function HeapHandler(module, cwrapHandle) {
+  if (typeof module._malloc !== 'function' || typeof module._free !== 'function') {
+    return cwrapHandle('string');
+  }
+  const handle = cwrapHandle('number');
+  const encoder = new TextEncoder();
+  const copy = (text) => {
+    const bytes = encoder.encode(text);
+    const start = module._malloc(bytes.length + 1);
+    module.HEAPU8.set(bytes, start);
+    module.HEAPU8[start + bytes.length] = 0;
+    return start;
+  };
+  return (page, event, rsquare, count) => {
+    const texts = [event, rsquare, count].map(copy);
+    try {
+      return handle(page, ...texts);
+    } finally {
+      texts.forEach((start) => module._free(start));
+    }
+  };
+}
+
 function OpenCalculator(module, mark) {
   const call = (name, result, args) => module.cwrap(name, result, args);
   const api = {
     newPage: call('rsq_page_new', 'number', ['number']),
     state: call('rsq_page_state', 'string', ['number']),
-    handle: call('rsq_page_handle', 'string', ['number', 'string', 'string', 'string']),
+    handle: HeapHandler(module, (text) => call('rsq_page_handle', 'string', ['number', text, text, text])),
     picture: call('rsq_page_picture', 'number', ['number', 'number']),
     pictureWidth: call('rsq_page_picture_width', 'number', ['number']),
     pictureHeight: call('rsq_page_picture_height', 'number', ['number']),

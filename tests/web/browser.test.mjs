@@ -119,15 +119,53 @@ function PageTests(current) {
 
   it('does not press Calculate with the click whose exit raised a message', async () => {
     const page = await open();
-    await TypeInto(page, 'count', '10');
-    await TypeInto(page, 'rsquare', '0.9995');
-    await page.click('#calculate');
-    assert.equal(await MessageText(page), kRefusal);
-    await CloseMessage(page);
-    // A Calculate pressed behind the box would have raised its own message by now.
+    // Each gives the message it raised, closed.
+    const clicks = {
+      'a click': async () => {
+        await page.click('#calculate');
+        const text = await MessageText(page);
+        await CloseMessage(page);
+        return text;
+      },
+      'a press held while the box is closed': async () => {
+        const box = await (await page.$('#calculate')).boundingBox();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        await page.mouse.down();
+        const text = await MessageText(page);
+        await CloseMessage(page);
+        await page.mouse.up();
+        return text;
+      },
+    };
+    for (const [name, click] of Object.entries(clicks)) {
+      await TypeInto(page, 'count', '10');
+      await TypeInto(page, 'rsquare', '0.9995');
+      assert.equal(await click(), kRefusal, name);
+      // A Calculate pressed behind the box would have raised its own message or filled the grid.
+      assert.equal(await page.$eval('#message', (d) => d.open), false, name);
+      assert.equal(await page.$eval('#rsquare', (f) => f.value), '', name);
+      assert.deepEqual(await GridTexts(page), kPlaceholders, name);
+      assert.equal(await ActiveId(page), 'calculate', name);
+      await page.$eval('#count', (f) => { f.value = ''; });
+    }
+    await page.close();
+  });
+
+  it('takes no field over when the page loses the focus with its tab, only when the user leaves the field', async () => {
+    const page = await open();
+    await TypeInto(page, 'rsquare', 'abc');
+    const other = await current().launched.browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => !document.hasFocus());
+    await page.bringToFront();
+    await page.waitForFunction(() => document.hasFocus() && document.activeElement.id === 'rsquare');
+    await other.close();
     assert.equal(await page.$eval('#message', (d) => d.open), false);
-    assert.deepEqual(await GridTexts(page), kPlaceholders);
-    assert.equal(await ActiveId(page), 'calculate');
+    await page.keyboard.press('Tab');
+    assert.equal(await MessageText(page), "'\u2068abc\u2069' is not a valid floating point value.");
+    await CloseMessage(page);
+    assert.equal(await ActiveId(page), 'count');
+    assert.equal(await page.$eval('#rsquare', (f) => f.value), '');
     await page.close();
   });
 
