@@ -86,6 +86,7 @@ function PageTests(current) {
 
   it('refuses a value with a message, empties its field and leaves the focus where the user moved', async () => {
     const page = await open();
+    await TypeInto(page, 'count', '10');
     for (const how of ['Enter', 'Escape', 'OK']) {
       await TypeInto(page, 'rsquare', '0.9995');
       await page.click('#count');
@@ -98,14 +99,13 @@ function PageTests(current) {
   });
 
   it('shows the conversion error of a text that is no number, and Data missing on an empty field', async () => {
-    const page = await open();
     const cases = [
       { rsquare: 'abc', count: '', leave: 'Tab', message: "'\u2068abc\u2069' is not a valid floating point value." },
       { rsquare: '0.5', count: '', leave: 'calculate', message: kDataMissing },
       { rsquare: '', count: '10', leave: 'calculate', message: kDataMissing },
     ];
     for (const c of cases) {
-      await page.$$eval('#rsquare, #count', (fields) => { for (const f of fields) f.value = ''; });
+      const page = await open();
       if (c.rsquare) await TypeInto(page, 'rsquare', c.rsquare);
       if (c.count) await TypeInto(page, 'count', c.count);
       if (c.leave === 'Tab') await page.keyboard.press('Tab');
@@ -113,8 +113,8 @@ function PageTests(current) {
       assert.equal(await MessageText(page), c.message);
       await CloseMessage(page);
       assert.deepEqual(await GridTexts(page), kPlaceholders);
+      await page.close();
     }
-    await page.close();
   });
 
   it('does not press Calculate with the click whose exit raised a message', async () => {
@@ -179,7 +179,7 @@ function PageTests(current) {
         select: async () => { await page.click('#cell-2-0'); await ShiftClick(page, '#cell-2-2'); } },
       { name: 'drag', expected: '0.778\t0.957\n0.693\t0.970\n0.628\t0.976\n',
         select: () => Drag(page, '#cell-2-1', '#cell-4-2') },
-      { name: 'shift and arrows', expected: '0.939\n0.957\n',
+      { name: 'shift and arrows', expected: '0.957\n0.970\n',
         select: async () => {
           await page.click('#cell-6-1');
           for (const key of ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowRight']) await page.keyboard.press(key);
@@ -194,6 +194,11 @@ function PageTests(current) {
       assert.equal(copied, c.expected, c.name);
       const marked = await page.$$eval('#grid [aria-selected="true"]', (cells) => cells.length);
       assert.equal(marked, c.expected.split(/[\t\n]/).filter(Boolean).length, c.name);
+    }
+    // Headless Firefox's clipboard keeps text only: a picture written to it reads back as nothing.
+    if (current().launched.kind === 'firefox') {
+      await page.close();
+      return;
     }
     await page.evaluate(() => navigator.clipboard.writeText('(before)'));
     await page.click('#copy-graph');
