@@ -57,7 +57,7 @@ async function RunAxe(page, axeSource) {
 }
 
 // `current` gives the started browser and the page's address once the suite's `before` has run.
-function PageTests(current) {
+function PageTests(kind, current) {
   const open = () => OpenCalculator(current().launched, current().url);
 
   it('starts empty, and the worked example fills the grid and draws the belt', async () => {
@@ -169,7 +169,7 @@ function PageTests(current) {
     await page.close();
   });
 
-  it('copies the selected results for a spreadsheet, and the graph as a picture', async () => {
+  it('copies the selected results for a spreadsheet', async () => {
     const page = await open();
     await Calculate(page, '0.9', '10');
     const cases = [
@@ -195,11 +195,14 @@ function PageTests(current) {
       const marked = await page.$$eval('#grid [aria-selected="true"]', (cells) => cells.length);
       assert.equal(marked, c.expected.split(/[\t\n]/).filter(Boolean).length, c.name);
     }
-    // Headless Firefox's clipboard keeps text only: a picture written to it reads back as nothing.
-    if (current().launched.kind === 'firefox') {
-      await page.close();
-      return;
-    }
+    await page.close();
+  });
+
+  // Headless Firefox's clipboard keeps text only: a picture written to it reads back as nothing.
+  const pictureClipboard = kind === 'firefox' ? 'headless Firefox keeps no picture on its clipboard' : false;
+  it('copies the graph as the picture shown', { skip: pictureClipboard }, async () => {
+    const page = await open();
+    await Calculate(page, '0.9', '10');
     await page.evaluate(() => navigator.clipboard.writeText('(before)'));
     await page.click('#copy-graph');
     await page.waitForFunction(async () => (await navigator.clipboard.read()).some((item) => item.types.includes('image/png')));
@@ -324,10 +327,10 @@ for (const kind of kBrowsers) {
       await site?.close();
     });
 
-    describe('the site over http', () => PageTests(() => ({ launched, url: site.url })));
+    describe('the site over http', () => PageTests(kind, () => ({ launched, url: site.url })));
     it('has no WCAG 2.1 A or AA violation in the light scheme', () => CheckAccessibility(launched, singleFileUrl));
     describe('the single file', () => {
-      PageTests(() => ({ launched, url: singleFileUrl }));
+      PageTests(kind, () => ({ launched, url: singleFileUrl }));
 
       it('asks for nothing beyond itself while it loads and works', async () => {
         const page = await launched.browser.newPage();

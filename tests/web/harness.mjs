@@ -115,6 +115,8 @@ export async function LaunchBrowser(kind, { language = 'en-US', scheme = 'light'
         'browser.download.always_ask_before_handling_new_types': false,
         'browser.helperApps.neverAsk.saveToDisk': 'image/png,image/svg+xml',
         'browser.download.manager.showWhenStarting': false,
+        // The downloads panel would take the focus from the page that saved.
+        'browser.download.alwaysOpenPanel': false,
         'network.captive-portal-service.enabled': false,
         'network.connectivity-service.enabled': false,
       },
