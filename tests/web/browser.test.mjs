@@ -84,6 +84,16 @@ function PageTests(kind, current) {
     await page.close();
   });
 
+  it('draws the picture again at a new device ratio', async () => {
+    const page = await open();
+    await Calculate(page, '0.9', '10');
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('graph').width === 770);
+    assert.deepEqual(await page.$eval('#graph', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]), [770, 706, 385, 353]);
+    assert.deepEqual(await CanvasPixel(page, 30, 300), [0, 0, 139]);
+    await page.close();
+  });
+
   it('refuses a value with a message, empties its field and leaves the focus where the user moved', async () => {
     const page = await open();
     await TypeInto(page, 'count', '10');
