@@ -28,6 +28,7 @@ function FreePort() {
 // language from the locale, and only from one that is installed.
 async function BuildLocale(language) {
   const folder = await mkdtemp(path.join(tmpdir(), 'rsq-locale-'));
+  if (language === 'C') return folder;
   await promisify(execFile)('localedef', ['-c', '-i', language, '-f', 'UTF-8', path.join(folder, `${language}.UTF-8`)])
     .catch((error) => { if (error.code !== 1) throw error; });  // 1: built, with warnings
   return folder;
@@ -107,14 +108,16 @@ async function Calculate(session, rsquare, count) {
   await session.wait(until.elementLocated(By.css('#grid[aria-disabled="false"]')), 10000);
 }
 
-describe('WebKitGTK, the single file', () => {
+// In the C locale WebKitGTK's language is "C", no language tag: the page starts all the same.
+describe('WebKitGTK in the C locale, the single file', () => {
   let started;
-  before(async () => { started = await StartSession('en_US'); });
+  before(async () => { started = await StartSession('C'); });
   after(() => started?.close());
 
   it('fills the grid with the worked example', async () => {
     const { session } = started;
     await Open(session);
+    assert.equal(await session.executeScript(() => navigator.language), 'C');
     await Calculate(session, '0.9', '10');
     assert.deepEqual(await GridTexts(session), kWorkedExample);
   });
