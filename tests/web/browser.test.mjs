@@ -213,15 +213,29 @@ function PageTests(kind, current) {
   it('copies the graph as the picture shown', { skip: pictureClipboard }, async () => {
     const page = await open();
     await Calculate(page, '0.9', '10');
-    await page.evaluate(() => navigator.clipboard.writeText('(before)'));
-    await page.click('#copy-graph');
-    await page.waitForFunction(async () => (await navigator.clipboard.read()).some((item) => item.types.includes('image/png')));
-    const copiedSize = await page.evaluate(async () => {
-      const [item] = await navigator.clipboard.read();
-      const picture = await createImageBitmap(await item.getType('image/png'));
-      return [picture.width, picture.height];
-    });
-    assert.deepEqual(copiedSize, await page.$eval('#graph', (c) => [c.width, c.height]));
+    const copies = {
+      'the button': () => page.click('#copy-graph'),
+      'Ctrl+Shift+C': async () => {
+        await page.keyboard.down('Shift');
+        await PressWithControl(current().launched, page, 'KeyC');
+        await page.keyboard.up('Shift');
+      },
+    };
+    for (const [name, copy] of Object.entries(copies)) {
+      await page.evaluate(() => navigator.clipboard.writeText('(before)'));
+      await copy();
+      await page.waitForFunction(async () => (await navigator.clipboard.read()).some((item) => item.types.includes('image/png')));
+      const copied = await page.evaluate(async () => {
+        const [item] = await navigator.clipboard.read();
+        const picture = await createImageBitmap(await item.getType('image/png'));
+        const canvas = new OffscreenCanvas(picture.width, picture.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(picture, 0, 0);
+        const ratio = picture.width / 385;
+        return [picture.width, picture.height, [...context.getImageData(30 * ratio, 300 * ratio, 1, 1).data.slice(0, 3)]];
+      });
+      assert.deepEqual(copied, [...await page.$eval('#graph', (c) => [c.width, c.height]), [0, 0, 139]], name);
+    }
     await page.close();
   });
 
