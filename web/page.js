@@ -179,6 +179,8 @@ function QueueMessages(app, messages) {
   app.pressRaisedMessage = true;
   if (box.waiting) return;
   box.waiting = true;
+  // Until the page has taken the last box back; the dialog's close event comes a task later.
+  app.view.doc.documentElement.dataset.message = 'due';
   setTimeout(() => {
     box.returnTo = app.view.doc.activeElement;
     ShowNextMessage(app);
@@ -204,6 +206,7 @@ function MessageClosed(app) {
   const target = box.returnTo;
   box.returnTo = null;
   if (target && target.isConnected && target !== app.view.doc.body) target.focus();
+  delete app.view.doc.documentElement.dataset.message;
 }
 
 // While a box is due or open nothing else reacts: no key reaches the page before it opens, and

@@ -170,7 +170,7 @@ function PageTests(kind, current) {
     await page.bringToFront();
     await page.waitForFunction(() => document.hasFocus() && document.activeElement.id === 'rsquare');
     await other.close();
-    assert.equal(await page.$eval('#message', (d) => d.open), false);
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('message').open, 'message' in document.documentElement.dataset]), [false, false]);
     await page.keyboard.press('Tab');
     assert.equal(await MessageText(page), "'\u2068abc\u2069' is not a valid floating point value.");
     await CloseMessage(page);

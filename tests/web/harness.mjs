@@ -166,11 +166,13 @@ export async function MessageText(page) {
   return page.$eval('#message-text', (text) => text.textContent);
 }
 
-// Closes the open message with OK, Enter or Escape and waits until the page has taken it back.
+// Closes the open message with OK, Enter or Escape and waits until the page has taken it back:
+// the fields show their texts and the focus is back.
 export async function CloseMessage(page, how = 'Enter') {
   if (how === 'OK') await page.click('#message-ok');
   else await page.keyboard.press(how);
-  await page.waitForFunction(() => !document.getElementById('message').open);
+  await page.waitForFunction(() => !document.getElementById('message').open
+    && document.documentElement.dataset.message === undefined);
 }
 
 export async function Calculate(page, rsquare, count) {

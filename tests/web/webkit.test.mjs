@@ -130,7 +130,8 @@ describe('WebKitGTK in the C locale, the single file', () => {
     const message = await session.wait(until.elementLocated(By.css('#message[open] #message-text')), 10000);
     assert.equal(await message.getText(), 'R-square should be less than 0.999');
     await session.switchTo().activeElement().sendKeys(Key.ENTER);
-    await session.wait(async () => !(await session.executeScript(() => document.getElementById('message').open)), 10000);
+    await session.wait(() => session.executeScript(
+      () => !document.getElementById('message').open && document.documentElement.dataset.message === undefined), 10000);
     assert.equal(await session.executeScript(() => document.getElementById('rsquare').value), '');
     assert.equal(await session.executeScript(() => document.activeElement.id), 'count');
   });
