@@ -2,7 +2,6 @@
 // window decides and answers each handler with the window's state; this script owns the page:
 // its fields, message box, results grid and picture.
 
-const kFieldEvents = { rsquare: 'rsquare', count: 'count' };
 const kGridRows = 8;
 const kGridColumns = 3;
 // What ends a pasted line, as single-line fields of the desktop keep it: LF, CR, VT, FF, NEL,
@@ -248,11 +247,11 @@ function LeaveField(app, name, field, event) {
 }
 
 function BindFields(app) {
+  // The fields' ids are their events' names: "rsquare-change", "count-exit".
   for (const [name, field] of Object.entries(app.view.fields)) {
-    const event = kFieldEvents[name];
-    field.addEventListener('input', () => Run(app, `${event}-change`));
+    field.addEventListener('input', () => Run(app, `${name}-change`));
     field.addEventListener('focus', () => app.exitPending.add(field));
-    field.addEventListener('blur', (blur) => LeaveField(app, event, field, blur));
+    field.addEventListener('blur', (blur) => LeaveField(app, name, field, blur));
     field.addEventListener('paste', (paste) => {
       paste.preventDefault();
       InsertFirstLine(field, paste.clipboardData.getData('text/plain'));
@@ -273,7 +272,7 @@ function CalculateClick(app) {
   const active = app.view.doc.activeElement;
   for (const [name, field] of Object.entries(app.view.fields)) {
     if (field === active && app.exitPending.delete(field)) {
-      if (Run(app, `${kFieldEvents[name]}-exit`)) return;
+      if (Run(app, `${name}-exit`)) return;
     }
   }
   Run(app, 'calculate');
