@@ -72,7 +72,7 @@ RSQ_WINDOWS_PACKAGES=(
 # virtual X display).
 RSQ_WEB_PACKAGES=(
   cmake ninja-build emscripten dpkg-dev m4 fonttools "$RSQ_LIBERATION"
-  chromium firefox-esr webkit2gtk-driver xvfb xauth
+  chromium firefox-esr webkit2gtk-driver xvfb xauth locales
 )
 
 # rsq_install_packages PACKAGE...: installs those of them that are missing.
