@@ -10,6 +10,37 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 exec 3>&1 1>&2
 
+# Debian's emscripten needs Debian's node modules; the node first on PATH may be another one.
+export NODE_PATH=/usr/share/nodejs
+
+# The sources are the versions this machine's own packages were built from.
+source_version() {
+  dpkg-query -W -f='${source:Version}' "$1:amd64" 2>/dev/null || dpkg-query -W -f='${source:Version}' "$1"
+}
+script_hash=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
+root="${RSQ_CACHE_DIR:-$HOME/.cache/r-square-calculator}/web-deps"
+
+# prefix_for GMP MPFR FREETYPE: the result's directory for those source versions.
+prefix_for() {
+  local name="gmp_$1-mpfr4_$2-freetype_$3-$script_hash"
+  echo "$root/${name//:/_}"
+}
+
+# finished_prefix: the result for the versions installed now, if it is complete. Looked for before
+# the build's packages, whose check alone takes half a second and which a finished result needs
+# none of.
+finished_prefix() {
+  local gmp mpfr freetype prefix
+  gmp=$(source_version libgmp10) && mpfr=$(source_version libmpfr6) &&
+    freetype=$(source_version libfreetype6) || return
+  prefix=$(prefix_for "$gmp" "$mpfr" "$freetype")
+  [ -f "$prefix/.complete" ] && echo "$prefix"
+}
+if prefix=$(finished_prefix 2>/dev/null); then
+  echo "$prefix" >&3
+  exit 0
+fi
+
 # emscripten; apt-get source's unpacking (dpkg-dev); the tools GMP's build system is regenerated
 # with; the host compiler for GMP's build-time generators; GNU time for the build's timings.
 RSQ_WEB_DEPS_PACKAGES=(
@@ -19,29 +50,14 @@ RSQ_WEB_DEPS_PACKAGES=(
 )
 rsq_install_packages "${RSQ_WEB_DEPS_PACKAGES[@]}"
 
-# Debian's emscripten needs Debian's node modules; the node first on PATH may be another one.
-export NODE_PATH=/usr/share/nodejs
-
-# The sources are the versions this machine's own packages were built from.
-source_version() {
-  dpkg-query -W -f='${source:Version}' "$1:amd64" 2>/dev/null || dpkg-query -W -f='${source:Version}' "$1"
-}
 gmp_version=$(source_version libgmp10)
 mpfr_version=$(source_version libmpfr6)
 freetype_version=$(source_version libfreetype6)
-script_hash=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
-versions="gmp_${gmp_version}-mpfr4_${mpfr_version}-freetype_${freetype_version}"
-versions=${versions//:/_}
-
-root="${RSQ_CACHE_DIR:-$HOME/.cache/r-square-calculator}/web-deps"
-prefix="$root/$versions-$script_hash"
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix" >&3
-  exit 0
-fi
+prefix=$(prefix_for "$gmp_version" "$mpfr_version" "$freetype_version")
 
 # The work directory outlives a failed run, so a second attempt resumes where the first stopped.
-work="$root/work-$versions"
+work="${prefix%-"$script_hash"}"
+work="$root/work-${work##*/}"
 times_log="$prefix/build-times.txt"
 mkdir -p "$work" "$prefix"
 jobs=2
