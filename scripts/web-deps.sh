@@ -20,9 +20,10 @@ source_version() {
 script_hash=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
 root="${RSQ_CACHE_DIR:-$HOME/.cache/r-square-calculator}/web-deps"
 
-# prefix_for GMP MPFR FREETYPE: the result's directory for those source versions.
+# prefix_for GMP MPFR FREETYPE EMSCRIPTEN: the result's directory for those source versions and
+# the compiler's.
 prefix_for() {
-  local name="gmp_$1-mpfr4_$2-freetype_$3-$script_hash"
+  local name="gmp_$1-mpfr4_$2-freetype_$3-emscripten_$4-$script_hash"
   echo "$root/${name//:/_}"
 }
 
@@ -30,10 +31,10 @@ prefix_for() {
 # the build's packages, whose check alone takes half a second and which a finished result needs
 # none of.
 finished_prefix() {
-  local gmp mpfr freetype prefix
+  local gmp mpfr freetype emscripten prefix
   gmp=$(source_version libgmp10) && mpfr=$(source_version libmpfr6) &&
-    freetype=$(source_version libfreetype6) || return
-  prefix=$(prefix_for "$gmp" "$mpfr" "$freetype")
+    freetype=$(source_version libfreetype6) && emscripten=$(source_version emscripten) || return
+  prefix=$(prefix_for "$gmp" "$mpfr" "$freetype" "$emscripten")
   [ -f "$prefix/.complete" ] && echo "$prefix"
 }
 if prefix=$(finished_prefix 2>/dev/null); then
@@ -53,7 +54,8 @@ rsq_install_packages "${RSQ_WEB_DEPS_PACKAGES[@]}"
 gmp_version=$(source_version libgmp10)
 mpfr_version=$(source_version libmpfr6)
 freetype_version=$(source_version libfreetype6)
-prefix=$(prefix_for "$gmp_version" "$mpfr_version" "$freetype_version")
+emscripten_version=$(source_version emscripten)
+prefix=$(prefix_for "$gmp_version" "$mpfr_version" "$freetype_version" "$emscripten_version")
 
 # The work directory outlives a failed run, so a second attempt resumes where the first stopped.
 work="${prefix%-"$script_hash"}"

@@ -20,7 +20,11 @@ cd "$RSQ_ROOT"
 # The module's dependencies, built once into a cache outside the clone; the test command hands
 # their prefix over itself.
 if [ -z "${RSQ_WEB_DEPS:-}" ] && [ -f scripts/web-deps.sh ]; then
-  RSQ_WEB_DEPS=$(bash scripts/web-deps.sh | tail -1)
+  # Its work folder is shared by every clone on the machine: one build at a time.
+  mkdir -p build
+  rsq_with_lock "${RSQ_CACHE_DIR:-$HOME/.cache/r-square-calculator}/web-deps.lock" \
+    bash -c 'bash scripts/web-deps.sh >build/web-deps.txt'
+  RSQ_WEB_DEPS=$(tail -1 build/web-deps.txt)
   export RSQ_WEB_DEPS
 fi
 
