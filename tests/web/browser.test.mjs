@@ -7,9 +7,13 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
   ActiveId, Calculate, CloseMessage, GridTexts, kPlaceholders, kWorkedExample, LaunchBrowser,
-  MessageText, OpenCalculator, PressWithControl, ReadAxeSource, ServeSite, siteDir, singleFileUrl,
-  TypeInto,
+  MessageText, OpenCalculator, PressWithControl, projectRoot, ReadAxeSource, ServeSite, siteDir,
+  singleFileUrl, TypeInto,
 } from './harness.mjs';
+import { differingPixels, readPng } from './png.mjs';
+
+// The desktop's pictures, which the release step's graph tests leave.
+const kDesktopPictures = path.join(projectRoot, 'build/release/tests/graph/pictures');
 
 // RSQ_WEB_BROWSERS=chromium runs one of them.
 const kBrowsers = (process.env.RSQ_WEB_BROWSERS ?? 'chromium,firefox').split(',');
@@ -355,6 +359,30 @@ for (const kind of kBrowsers) {
     it('has no WCAG 2.1 A or AA violation in the light scheme', () => CheckAccessibility(launched, singleFileUrl));
     describe('the single file', () => {
       PageTests(kind, () => ({ launched, url: singleFileUrl }));
+
+      it('shows the desktop\'s pictures, pixel for pixel, at device ratios 1 and 2', async (t) => {
+        const page = await OpenCalculator(launched, singleFileUrl);
+        for (const [rSquare, count] of [['0.9', '10'], ['0.5', '30'], ['0.998', '5']]) {
+          await page.$eval('#rsquare', (field) => { field.value = ''; });
+          await page.$eval('#count', (field) => { field.value = ''; });
+          await Calculate(page, rSquare, count);
+          for (const ratio of [1, 2]) {
+            await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
+            await page.waitForFunction((width) => document.getElementById('graph').width === width, {}, 385 * ratio);
+            const name = `${rSquare}-${count}-x${ratio}`;
+            const expected = readPng(path.join(kDesktopPictures,
+              `PixelCanvas.DrawsTheDesktopsPicturePixelForPixel-${name}.png`));
+            const shown = await page.$eval('#graph', (canvas) => {
+              const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+              return { width: image.width, height: image.height, pixels: [...image.data] };
+            });
+            const difference = differingPixels(shown, expected);
+            t.diagnostic(`${name}: ${difference.count} pixels differ from the desktop's picture`);
+            assert.deepEqual(difference, { count: 0, box: null }, name);
+          }
+        }
+        await page.close();
+      });
 
       it('asks for nothing beyond itself while it loads and works', async () => {
         const page = await launched.browser.newPage();
