@@ -361,14 +361,14 @@ for (const kind of kBrowsers) {
       PageTests(kind, () => ({ launched, url: singleFileUrl }));
 
       it('shows the desktop\'s pictures, pixel for pixel, at device ratios 1 and 2', async (t) => {
-        const page = await OpenCalculator(launched, singleFileUrl);
-        for (const [rSquare, count] of [['0.9', '10'], ['0.5', '30'], ['0.998', '5']]) {
-          await page.$eval('#rsquare', (field) => { field.value = ''; });
-          await page.$eval('#count', (field) => { field.value = ''; });
-          await Calculate(page, rSquare, count);
-          for (const ratio of [1, 2]) {
-            await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
-            await page.waitForFunction((width) => document.getElementById('graph').width === width, {}, 385 * ratio);
+        for (const ratio of [1, 2]) {
+          const page = await launched.browser.newPage();
+          await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
+          await page.goto(singleFileUrl);
+          await page.waitForSelector('html[data-calculator="ready"]');
+          for (const [rSquare, count] of [['0.9', '10'], ['0.5', '30'], ['0.998', '5']]) {
+            await page.$$eval('#rsquare, #count', (fields) => fields.forEach((field) => { field.value = ''; }));
+            await Calculate(page, rSquare, count);
             const name = `${rSquare}-${count}-x${ratio}`;
             const expected = readPng(path.join(kDesktopPictures,
               `PixelCanvas.DrawsTheDesktopsPicturePixelForPixel-${name}.png`));
@@ -380,7 +380,24 @@ for (const kind of kBrowsers) {
             t.diagnostic(`${name}: ${difference.count} pixels differ from the desktop's picture`);
             assert.deepEqual(difference, { count: 0, box: null }, name);
           }
+          await page.close();
         }
+      });
+
+      it('says in plain words that it needs script and WebAssembly where it has none', async () => {
+        const page = await launched.browser.newPage();
+        if (kind === 'chromium') {
+          // Firefox's driver cannot turn script off for a page.
+          await page.setJavaScriptEnabled(false);
+          await page.goto(singleFileUrl);
+          assert.match(await page.$eval('body', (body) => body.innerText), /needs JavaScript and WebAssembly/);
+          await page.setJavaScriptEnabled(true);
+        }
+        await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+        await page.goto(singleFileUrl);
+        await page.waitForSelector('#needs:not([hidden])');
+        assert.match(await page.$eval('#needs', (needs) => needs.textContent), /needs WebAssembly/);
+        assert.equal(await page.$eval('#window', (main) => main.hidden), true);
         await page.close();
       });
 
