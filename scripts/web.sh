@@ -28,7 +28,14 @@ if [ -z "${RSQ_WEB_DEPS:-}" ] && [ -f scripts/web-deps.sh ]; then
   export RSQ_WEB_DEPS
 fi
 
-cmake --preset web >/dev/null
+# Where the dependencies live is in the configuration's cache, found paths and all: another
+# prefix starts the configuration afresh.
+fresh=()
+if [ "$(cat build/web/deps-prefix.txt 2>/dev/null)" != "$RSQ_WEB_DEPS" ]; then
+  fresh=(--fresh)
+fi
+cmake --preset web "${fresh[@]}" >/dev/null
+echo "$RSQ_WEB_DEPS" >build/web/deps-prefix.txt
 cmake --build --preset web
 
 site=build/web/site

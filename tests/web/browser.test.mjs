@@ -10,7 +10,7 @@ import {
   MessageText, OpenCalculator, PressWithControl, projectRoot, ReadAxeSource, ServeSite, siteDir,
   singleFileUrl, TypeInto,
 } from './harness.mjs';
-import { differingPixels, readPng } from './png.mjs';
+import { decodePng, differingPixels, readPng } from './png.mjs';
 
 // The desktop's pictures, which the release step's graph tests leave.
 const kDesktopPictures = path.join(projectRoot, 'build/release/tests/graph/pictures');
@@ -372,10 +372,9 @@ for (const kind of kBrowsers) {
             const name = `${rSquare}-${count}-x${ratio}`;
             const expected = readPng(path.join(kDesktopPictures,
               `PixelCanvas.DrawsTheDesktopsPicturePixelForPixel-${name}.png`));
-            const shown = await page.$eval('#graph', (canvas) => {
-              const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-              return { width: image.width, height: image.height, pixels: [...image.data] };
-            });
+            // As a PNG: the pixels themselves, a number at a time, take Firefox's driver a minute.
+            const png = await page.$eval('#graph', (canvas) => canvas.toDataURL('image/png'));
+            const shown = decodePng(Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
             const difference = differingPixels(shown, expected);
             t.diagnostic(`${name}: ${difference.count} pixels differ from the desktop's picture`);
             assert.deepEqual(difference, { count: 0, box: null }, name);

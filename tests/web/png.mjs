@@ -12,7 +12,10 @@ function paeth(left, up, upLeft) {
 }
 
 export function readPng(path) {
-  const file = readFileSync(path);
+  return decodePng(readFileSync(path), path);
+}
+
+export function decodePng(file, path = 'the PNG') {
   let width = 0;
   let height = 0;
   let channels = 0;
