@@ -65,12 +65,50 @@ struct FreeTypeText::Library {
 
 // A font of the face: its measures at the picture's size and its glyphs at the device's.
 struct FreeTypeText::Size {
+  // A glyph's advance at the picture's size and its two-colour bitmap at the device's, rows of
+  // `pitch` bytes, the leftmost pixel in the top bit. Made once: the graphs draw the same few
+  // glyphs on every redraw, and hinting one takes longer than drawing it.
+  struct Glyph {
+    int advance = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int pitch = 0;
+    std::vector<unsigned char> bits;
+  };
+
   FT_Face face = nullptr;
   FT_Size pictureSize = nullptr;
   FT_Size deviceSize = nullptr;
+  FT_Int32 deviceFlags = kLoadFlags;
   int ascent = 0;
   int descent = 0;
   std::map<std::string, int, std::less<>> widths;
+  std::map<char32_t, Glyph> glyphs;
+
+  const Glyph& GlyphOf(char32_t point) {
+    if (const auto known = glyphs.find(point); known != glyphs.end()) return known->second;
+    Glyph& glyph = glyphs[point];
+    const FT_UInt index = FT_Get_Char_Index(face, point);
+    FT_Activate_Size(pictureSize);
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return glyph;
+    glyph.advance = static_cast<int>((face->glyph->metrics.horiAdvance + 32) >> 6);
+    FT_Activate_Size(deviceSize);
+    if (FT_Load_Glyph(face, index, deviceFlags) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+      return glyph;
+    }
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    glyph.left = face->glyph->bitmap_left;
+    glyph.top = face->glyph->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.pitch = bitmap.pitch;
+    glyph.bits.assign(bitmap.buffer,
+                      bitmap.buffer + static_cast<ptrdiff_t>(bitmap.rows) * bitmap.pitch);
+    return glyph;
+  }
 
   // The face's own line metrics: OS/2's, the typographic ones where the face asks for them,
   // else the Windows ones; the horizontal header's where OS/2 gives none.
@@ -132,6 +170,7 @@ FreeTypeText::Size& FreeTypeText::Selected() {
   };
   setSize(size->pictureSize, pixels);
   setSize(size->deviceSize, pixels * deviceRatio_);
+  size->deviceFlags = deviceRatio_ == 1.0 ? kLoadFlags : kScaledLoadFlags;
   size->Measure(pixels);
   return *size;
 }
@@ -141,11 +180,7 @@ int FreeTypeText::Width(std::string_view text) {
   if (const auto known = size.widths.find(text); known != size.widths.end()) return known->second;
   int width = 0;
   if (size.face != nullptr) {
-    FT_Activate_Size(size.pictureSize);
-    for (const char32_t point : CodePoints(text)) {
-      if (FT_Load_Glyph(size.face, FT_Get_Char_Index(size.face, point), kLoadFlags) != 0) continue;
-      width += static_cast<int>((size.face->glyph->metrics.horiAdvance + 32) >> 6);
-    }
+    for (const char32_t point : CodePoints(text)) width += size.GlyphOf(point).advance;
   }
   size.widths.emplace(std::string(text), width);
   return width;
@@ -162,7 +197,6 @@ void FreeTypeText::DrawText(int x, int y, std::string_view text,
                             const std::function<void(int, int)>& plot) {
   Size& size = Selected();
   if (size.face == nullptr) return;
-  FT_Face face = size.face;
   const auto toDevice = [this](int64_t picture) {
     return static_cast<int>(std::lround(static_cast<double>(picture) * deviceRatio_));
   };
@@ -170,26 +204,16 @@ void FreeTypeText::DrawText(int x, int y, std::string_view text,
   const int left = toDevice(x);
   int64_t pen = 0;  // in picture pixels: each glyph stands where it stands at 100 %
   for (const char32_t point : CodePoints(text)) {
-    const FT_UInt glyph = FT_Get_Char_Index(face, point);
-    FT_Activate_Size(size.pictureSize);
-    if (FT_Load_Glyph(face, glyph, kLoadFlags) != 0) continue;
-    const int64_t advance = (face->glyph->metrics.horiAdvance + 32) >> 6;
-    FT_Activate_Size(size.deviceSize);
-    if (FT_Load_Glyph(face, glyph, deviceRatio_ == 1.0 ? kLoadFlags : kScaledLoadFlags) == 0 &&
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
-      const FT_Bitmap& bitmap = face->glyph->bitmap;
-      const int glyphLeft = left + toDevice(pen) + face->glyph->bitmap_left;
-      const int top = baseline - face->glyph->bitmap_top;
-      for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const unsigned char* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        for (unsigned column = 0; column < bitmap.width; ++column) {
-          if ((bits[column >> 3] & (0x80 >> (column & 7))) != 0) {
-            plot(glyphLeft + static_cast<int>(column), top + static_cast<int>(row));
-          }
-        }
+    const Size::Glyph& glyph = size.GlyphOf(point);
+    const int glyphLeft = left + toDevice(pen) + glyph.left;
+    const int top = baseline - glyph.top;
+    for (int row = 0; row < glyph.rows; ++row) {
+      const unsigned char* bits = glyph.bits.data() + static_cast<ptrdiff_t>(row) * glyph.pitch;
+      for (int column = 0; column < glyph.width; ++column) {
+        if ((bits[column >> 3] & (0x80 >> (column & 7))) != 0) plot(glyphLeft + column, top + row);
       }
     }
-    pen += advance;
+    pen += glyph.advance;
   }
 }
 

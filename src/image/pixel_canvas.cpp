@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "image/line_pixels.h"
 
@@ -75,9 +76,18 @@ PixelCanvas::DeviceArea PixelCanvas::ToDevice(int64_t left, int64_t top, int64_t
 }
 
 void PixelCanvas::Fill(const DeviceArea& area, Rgb color) {
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) Plot(x, y, color);
-  }
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  const auto rowStart = [this, &area](int y) {
+    return pixels_.data() +
+           (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(area.left)) *
+               4;
+  };
+  // One row pixel by pixel, the others copied from it: a fill covers up to the whole picture,
+  // four times as many pixels at a ratio of 2.
+  for (int x = area.left; x < area.right; ++x) Plot(x, area.top, color);
+  const size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
+  for (int y = area.top + 1; y < area.bottom; ++y)
+    std::memcpy(rowStart(y), rowStart(area.top), bytes);
 }
 
 void PixelCanvas::Plot(int deviceX, int deviceY, Rgb color) {

@@ -24,6 +24,7 @@ class PixelCanvas final : public graph::Canvas {
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  double DeviceRatio() const { return deviceRatio_; }
 
   void SetBrushColor(graph::Rgb color) override { settings_.brush = color; }
   void SetFontName(std::string_view name) override;

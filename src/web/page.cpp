@@ -196,14 +196,14 @@ std::string Page::GraphFileBaseName() const {
 }
 
 const image::PixelCanvas& Page::Picture(double deviceRatio) {
-  if (deviceRatio == 1.0) return *canvas_;
-  if (!scaled_ || scaledNumber_ != pictureNumber_ || scaledRatio_ != deviceRatio) {
-    scaled_ = std::make_unique<image::PixelCanvas>(face_, deviceRatio);
-    recorder_.ReplayOn(*scaled_);
-    scaledNumber_ = pictureNumber_;
-    scaledRatio_ = deviceRatio;
+  // The drawing goes on at the ratio asked last, the screen's, so that each picture is drawn
+  // once, at the size it is shown.
+  if (deviceRatio != canvas_->DeviceRatio()) {
+    auto moved = std::make_unique<image::PixelCanvas>(face_, deviceRatio);
+    recorder_.MoveOnto(*moved);
+    canvas_ = std::move(moved);
   }
-  return *scaled_;
+  return *canvas_;
 }
 
 std::string Page::Svg() const {

@@ -55,7 +55,7 @@ class Page {
   // Save graph's name for the picture shown, without its extension.
   std::string GraphFileBaseName() const;
 
-  // The picture as shown, at a device ratio.
+  // The picture as shown, at a device ratio; later drawings are made at that ratio.
   const image::PixelCanvas& Picture(double deviceRatio);
   // The picture as shown, as the desktop's SVG file.
   std::string Svg() const;
@@ -97,13 +97,10 @@ class Page {
   bool beltShown_ = false;
   graph::GraphDescription description_;
   std::vector<Message> messages_;
-  // The picture at the page's own ratio, and as last drawn at another.
+  // The picture at the device ratio asked last.
   std::unique_ptr<image::PixelCanvas> canvas_;
   graph::RecordingCanvas recorder_;
   int pictureNumber_ = 0;
-  std::unique_ptr<image::PixelCanvas> scaled_;
-  int scaledNumber_ = -1;
-  double scaledRatio_ = 0;
 };
 
 }  // namespace rsq::web
