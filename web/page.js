@@ -81,9 +81,10 @@ function OpenCalculator(module, mark) {
       const start = api.picture(page, ratio);
       const width = api.pictureWidth(page);
       const height = api.pictureHeight(page);
-      // HEAPU8 is read again each time: a grown memory replaces it.
-      const pixels = module.HEAPU8.slice(start, start + width * height * 4);
-      return new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
+      // A view of the module's memory, not a copy: valid until the next call into the module,
+      // which is after it is drawn. HEAPU8 is read again each time: a grown memory replaces it.
+      const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, start, width * height * 4);
+      return new ImageData(pixels, width, height);
     },
   };
 }
