@@ -34,7 +34,7 @@ std::vector<char32_t> CodePoints(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    auto point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
     for (int k = 1; k < length; ++k) {
       point = (point << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
     }
