@@ -1,7 +1,5 @@
 #include "graph/graph_description.h"
 
-#include <array>
-#include <charconv>
 #include <string_view>
 
 #include "runtime/number_text.h"
@@ -25,13 +23,6 @@ std::string Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-// No locale involved, whatever the C library's.
-std::string IntegerText(int32_t value) {
-  std::array<char, 12> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  return std::string(digits.data(), written.ptr);
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ struct FreeTypeText::Size {
   FT_Int32 deviceFlags = kLoadFlags;
   int ascent = 0;
   int descent = 0;
-  std::map<std::string, int, std::less<>> widths;
   std::map<char32_t, Glyph> glyphs;
 
   const Glyph& GlyphOf(char32_t point) {
@@ -177,12 +176,10 @@ FreeTypeText::Size& FreeTypeText::Selected() {
 
 int FreeTypeText::Width(std::string_view text) {
   Size& size = Selected();
-  if (const auto known = size.widths.find(text); known != size.widths.end()) return known->second;
   int width = 0;
   if (size.face != nullptr) {
     for (const char32_t point : CodePoints(text)) width += size.GlyphOf(point).advance;
   }
-  size.widths.emplace(std::string(text), width);
   return width;
 }
 

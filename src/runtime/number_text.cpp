@@ -2,6 +2,8 @@
 
 #include <mpfr.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -36,7 +38,7 @@ Decimal Rounded(double magnitude, int count) {
 // and with it no locale, is involved.
 bool ReadsBackAs(const Decimal& decimal, double magnitude) {
   const long shift = decimal.exponent - static_cast<long>(decimal.digits.size());
-  const std::string text = decimal.digits + "e" + std::to_string(shift);
+  const std::string text = decimal.digits + "e" + IntegerText(shift);
   mpfr_t read;
   mpfr_init2(read, 53);
   mpfr_set_str(read, text.c_str(), 10, MPFR_RNDN);
@@ -55,7 +57,7 @@ std::string ScientificForm(const Decimal& decimal) {
   std::string text(1, decimal.digits[0]);
   if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
   const long x = decimal.Scientific();
-  const std::string power = std::to_string(std::labs(x));
+  const std::string power = IntegerText(std::labs(x));
   return text + (x < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") + power;
 }
 
@@ -85,6 +87,12 @@ bool SpecialText(double value, std::string& text) {
 }
 
 }  // namespace
+
+std::string IntegerText(long long value) {
+  std::array<char, 24> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string(digits.data(), written.ptr);
+}
 
 std::string ShortestText(double value) {
   std::string text;

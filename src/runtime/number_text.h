@@ -12,6 +12,7 @@
 //   GeneralText: printf's "%.<precision>g" in the C locale.
 //     (0.9, 15) -> "0.9"   (1.0 / 3, 15) -> "0.333333333333333"   (1e-5, 15) -> "1e-05"
 //     (999999999999999.9, 15) -> "1e+15"
+//   IntegerText: the digits of a whole number, with its sign.
 //
 // Infinities and NaN give "inf", "-inf" and "nan". Exact for normal doubles and zero; the
 // program writes no others.
@@ -21,6 +22,8 @@
 namespace rsq {
 
 std::string ShortestText(double value);
+// A whole number's digits, as to_chars writes them: "-42".
+std::string IntegerText(long long value);
 std::string GeneralText(double value, int precision);
 
 }  // namespace rsq

@@ -31,23 +31,25 @@ void Page::Handle(Event event, std::string_view rSquareText, std::string_view co
   messages_.clear();
   rSquareText_ = rSquareText;
   countText_ = countText;
+  void (Page::*handler)() = nullptr;
   switch (event) {
     case Event::RSquareChange:
-      RunStep([this] { Edit1Change(); }, [] {});
+      handler = &Page::Edit1Change;
       break;
     case Event::CountChange:
-      RunStep([this] { Edit2Change(); }, [] {});
+      handler = &Page::Edit2Change;
       break;
     case Event::RSquareExit:
-      RunStep([this] { Edit1Exit(); }, [] {});
+      handler = &Page::Edit1Exit;
       break;
     case Event::CountExit:
-      RunStep([this] { Edit2Exit(); }, [] {});
+      handler = &Page::Edit2Exit;
       break;
     case Event::Calculate:
-      RunStep([this] { Button1Click(); }, [] {});
+      handler = &Page::Button1Click;
       break;
   }
+  RunStep([this, handler] { (this->*handler)(); }, [] {});
 }
 
 template <typename Step, typename AfterError>
@@ -192,7 +194,7 @@ std::string Page::GraphFileBaseName() const {
   for (char& c : rSquare) {
     if (c == '.') c = separator_.Mark();
   }
-  return "R-square " + rSquare + ", " + std::to_string(belt_.NumberOfData) + " data";
+  return "R-square " + rSquare + ", " + IntegerText(belt_.NumberOfData) + " data";
 }
 
 const image::PixelCanvas& Page::Picture(double deviceRatio) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/number_text.h"
 #include "web/graph_face.h"
 #include "web/page.h"
 
@@ -74,7 +75,7 @@ std::string StateOf(const Page& page) {
   AppendFlag(json, "graphEnabled", page.GraphEnabled());
   AppendField(json, "graphTitle", page.Description().title);
   AppendField(json, "graphDetails", page.Description().details);
-  json += "\"picture\":" + std::to_string(page.PictureNumber()) + ",";
+  json += "\"picture\":" + rsq::IntegerText(page.PictureNumber()) + ",";
   AppendString(json, "fileName");
   json += ':';
   AppendString(json, page.GraphFileBaseName());

@@ -8,6 +8,8 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import { desktopWorkedExamples } from './desktop_expectations.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const projectRoot = path.resolve(here, '../..');
 export const siteDir = process.env.RSQ_WEB_SITE ?? path.join(projectRoot, 'build/web/site');
@@ -16,15 +18,12 @@ export const singleFile = process.env.RSQ_WEB_SINGLE
 export const singleFileUrl = pathToFileURL(singleFile).href;
 
 // The window's grid after Calculate with R-square 0.9 and 10 data, as the desktop tests expect it.
+const kLevelLabels = ['50', '75', '90', '95', '97.5', '99', '99.9'];
 export const kWorkedExample = [
   ['Percentage', 'Lower', 'Upper'],
-  ['50', '   0.839', '   0.939'],
-  ['75', '   0.778', '   0.957'],
-  ['90', '   0.693', '   0.970'],
-  ['95', '   0.628', '   0.976'],
-  ['97.5', '   0.561', '   0.981'],
-  ['99', '   0.474', '   0.985'],
-  ['99.9', '   0.269', '   0.991'],
+  ...desktopWorkedExamples()
+    .find(({ rSquare, count }) => rSquare === '0.9' && count === '10')
+    .limits.map(([lower, upper], level) => [kLevelLabels[level], lower, upper]),
 ];
 
 // The grid before any Calculate, or after an edit.

@@ -9,6 +9,7 @@ import { test } from 'node:test';
 import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { desktopWorkedExamples } from './desktop_expectations.mjs';
 import { differingPixels, readPng } from './png.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -30,20 +31,6 @@ const api = {
   height: calculator.cwrap('rsq_page_picture_height', 'number', ['number']),
   svg: calculator.cwrap('rsq_page_svg', 'string', ['number']),
 };
-
-// The worked examples of tests/stats/belt_test.cpp: R-square, count, and per level the lower
-// and upper limit as the grid shows them.
-function desktopWorkedExamples() {
-  const source = readFileSync(join(root, 'tests/stats/belt_test.cpp'), 'utf8');
-  const table = source.slice(source.indexOf('kWorkedExamples[] = {'));
-  const examples = [];
-  const pattern = /\{([\d.]+),\s*(\d+),\s*\{((?:\s*\{"[^"]*", "[^"]*"\},?)+)\}\}/g;
-  for (const [, rSquare, count, rows] of table.slice(0, table.indexOf('};')).matchAll(pattern)) {
-    const limits = [...rows.matchAll(/\{"([^"]*)", "([^"]*)"\}/g)].map(([, lower, upper]) => [lower, upper]);
-    examples.push({ rSquare, count, limits });
-  }
-  return examples;
-}
 
 // A page in a browser whose language writes `mark`, with the user's steps on it: typing into a
 // field (its change), leaving it (its exit), pressing Calculate.

@@ -13,6 +13,6 @@ if ! cmp -s package-lock.json "$stamp"; then
 fi
 
 status=0
-node --test --test-reporter=spec browser.test.mjs || status=$?
-node --test --test-reporter=spec webkit.test.mjs || status=$?
+node --test browser.test.mjs || status=$?
+node --test webkit.test.mjs || status=$?
 exit "$status"
