@@ -36,13 +36,9 @@ async function LoadFactory() {
   return (await import('./calculator.mjs')).default;
 }
 
-// The handler's texts on the module's heap where it lets us allocate there: cwrap puts a text
-// on the stack at four bytes a character, which a pasted megabyte would overflow.
-function HeapHandler(module, cwrapHandle) {
-  if (typeof module._malloc !== 'function' || typeof module._free !== 'function') {
-    return cwrapHandle('string');
-  }
-  const handle = cwrapHandle('number');
+// The handler's texts on the module's heap, which it exports malloc and free for: cwrap puts a
+// text on the stack at four bytes a character, which a pasted megabyte would overflow.
+function HeapHandler(module, handle) {
   const encoder = new TextEncoder();
   const copy = (text) => {
     const bytes = encoder.encode(text);
@@ -66,7 +62,7 @@ function OpenCalculator(module, mark) {
   const api = {
     newPage: call('rsq_page_new', 'number', ['number']),
     state: call('rsq_page_state', 'string', ['number']),
-    handle: HeapHandler(module, (text) => call('rsq_page_handle', 'string', ['number', text, text, text])),
+    handle: HeapHandler(module, call('rsq_page_handle', 'string', ['number', 'number', 'number', 'number'])),
     picture: call('rsq_page_picture', 'number', ['number', 'number']),
     pictureWidth: call('rsq_page_picture_width', 'number', ['number']),
     pictureHeight: call('rsq_page_picture_height', 'number', ['number']),
